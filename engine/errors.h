@@ -1,0 +1,49 @@
+#pragma once
+// The calculator's errors. Every key operation reports a failure by throwing
+// one of these; the front end catches it at the click boundary and shows
+// ErrorBoxText(e.Message()) in its error box. Nothing else chooses error text.
+
+#include <exception>
+#include <string>
+
+namespace nimbrel {
+
+class Exception : public std::exception {
+ public:
+  explicit Exception(std::string message) : message_(std::move(message)) {}
+  const std::string& Message() const noexcept { return message_; }
+  const char* what() const noexcept override { return message_.c_str(); }
+
+ private:
+  std::string message_;
+};
+
+// A text that TextToNumber does not accept.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Floating-point faults.
+class EExternal : public Exception {
+ public:
+  using Exception::Exception;
+};
+class EMathError : public EExternal {
+ public:
+  using EExternal::EExternal;
+};
+class EOverflow : public EMathError {
+ public:
+  EOverflow() : EMathError("Floating point overflow") {}
+};
+class EZeroDivide : public EMathError {
+ public:
+  EZeroDivide() : EMathError("Floating point division by zero") {}
+};
+class EInvalidOp : public EMathError {
+ public:
+  EInvalidOp() : EMathError("Invalid floating point operation") {}
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Brings a Debian 12 machine to the point where Nimbrel builds, then builds it.
+#   tools/setup.sh run    packages to build and run the calculator
+#   tools/setup.sh test   those, plus what the tests, fuzzer and benchmarks use
+# Idempotent and quiet when nothing is missing. Shared by ./run.sh and ./test.sh.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+preset=${NIMBREL_PRESET:-default}
+
+run_packages=(
+  cmake ninja-build clang pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  libpulse-dev
+  fonts-hosny-amiri fonts-dejavu-core
+)
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
+  xvfb xdotool x11-utils imagemagick
+  pulseaudio pulseaudio-utils
+  espeak-ng sox
+)
+
+wanted=("${run_packages[@]}")
+case "$mode" in
+  run) ;;
+  test) wanted+=("${test_packages[@]}") ;;
+  *) echo "usage: tools/setup.sh run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [[ $status == "install ok installed" ]] || missing+=("$p")
+done
+
+if ((${#missing[@]})); then
+  echo "setup: installing ${missing[*]}"
+  if [[ $(id -u) -ne 0 ]]; then sudo=sudo; else sudo=; fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+if [[ ! -f build/CMakeCache.txt ]]; then
+  cmake --preset "$preset" >/dev/null
+elif [[ $preset == ci ]]; then
+  cmake --preset "$preset" >/dev/null
+fi
+cmake --build --preset "$preset"
