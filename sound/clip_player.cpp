@@ -1,10 +1,49 @@
 #include "sound/clip_player.h"
 
-namespace nimbrel {
+#include <optional>
 
-// Silent until the audio output lands.
-ClipPlayer::ClipPlayer() = default;
+#include "resources/assets.h"
+#include "sound/clip_output.h"
+#include "sound/pulse_output.h"
+#include "sound/wave.h"
+
+namespace nimbrel {
+namespace {
+
+std::optional<ClipSound> ReadClip(ClipSource source, ClipId clip) {
+  const auto file = source(clip);
+  if (file.empty()) return std::nullopt;  // there is no system sound to fall back on
+  try {
+    const WaveClip wave = ReadWave(file);
+    const SampleWidth width = wave.bitsPerSample == 8 ? SampleWidth::U8 : SampleWidth::S16LE;
+    return ClipSound{clip, wave.channels, wave.sampleRate, width, wave.samples};
+  } catch (const WaveError&) {
+    return std::nullopt;  // a damaged clip is silence, never noise
+  }
+}
+
+}  // namespace
+
+ClipPlayer::ClipPlayer() : ClipPlayer(ClipResource, std::make_unique<PulseOutput>()) {}
+
+ClipPlayer::ClipPlayer(ClipSource source, std::unique_ptr<ClipOutput> output)
+    : source_(source), output_(std::move(output)) {}
+
 ClipPlayer::~ClipPlayer() = default;
-void ClipPlayer::PlayClip(ClipId) noexcept {}
+
+void ClipPlayer::PlayClip(ClipId clip) noexcept {
+  // Looked up anew each time: nothing is loaded or decoded ahead of a click.
+  // Every call cuts the clip before it, even one that brings no clip of its
+  // own, so the newest click always wins.
+  try {
+    if (const auto sound = ReadClip(source_, clip)) {
+      output_->Play(*sound);
+    } else {
+      output_->Stop();
+    }
+  } catch (...) {
+    // Sound is feedback only; a key works the same without it.
+  }
+}
 
 }  // namespace nimbrel

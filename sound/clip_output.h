@@ -1,0 +1,35 @@
+#pragma once
+// The seam between the clip player's logic and the machinery that makes a
+// sound. The player decides what to play; an output only has to play it. The
+// desktop's sound server is one output, a recording fake in the tests another.
+
+#include <span>
+
+#include "engine/keypad.h"
+
+namespace nimbrel {
+
+enum class SampleWidth { U8, S16LE };  // the two widths the clips come in
+
+struct ClipSound {
+  ClipId clip;
+  int channels;
+  int sampleRate;
+  SampleWidth width;
+  // Interleaved samples, pointing into the embedded clip: they live as long as
+  // the program, so an output may keep the span and play from it in place.
+  std::span<const unsigned char> samples;
+};
+
+class ClipOutput {
+ public:
+  virtual ~ClipOutput() = default;
+
+  // Cuts whatever this output is playing and starts `sound` from its
+  // beginning. Returns at once; the sound plays on in the background.
+  virtual void Play(const ClipSound& sound) = 0;
+  // Cuts whatever this output is playing.
+  virtual void Stop() = 0;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,263 @@
+#include "sound/pulse_output.h"
+
+#include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace nimbrel {
+namespace {
+
+// How much of a clip the server holds ahead of the sink. Small, so that the
+// first sample is heard right after the click and a cut clip falls silent at
+// once; not so small that a busy machine starves the stream.
+constexpr pa_usec_t kBufferAhead = 30 * PA_USEC_PER_MSEC;
+
+constexpr char kAppName[] = "Nimbrel";
+constexpr char kAppId[] = "nimbrel";
+// Event sounds share one volume in the desktop's mixer ("System Sounds"); this
+// key gives Nimbrel's voice a volume of its own, so a user can turn it down or
+// off without silencing other programs.
+constexpr char kRestoreKey[] = "module-stream-restore.id";
+constexpr char kRestoreId[] = "sink-input-by-application-id:nimbrel";
+
+// The samples belong to the executable image; the server reads them in place.
+void KeepBytes(void*) {}
+
+pa_proplist* Props(std::initializer_list<std::pair<const char*, const char*>> entries) {
+  pa_proplist* props = pa_proplist_new();
+  for (const auto& [key, value] : entries) pa_proplist_sets(props, key, value);
+  return props;
+}
+
+}  // namespace
+
+// The background half. Requests cross from the caller's thread under a mutex
+// of their own and an eventfd wakes the loop, so the caller never takes the
+// main loop's lock and never waits while the loop talks to the server.
+// Everything below `wake_` is touched by the loop thread only.
+class PulseOutput::Loop {
+ public:
+  Loop() = default;
+  ~Loop();
+  Loop(const Loop&) = delete;
+  Loop& operator=(const Loop&) = delete;
+
+  bool Start();
+  void Post(const ClipSound* sound);
+
+ private:
+  static void OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self);
+  static void OnContextState(pa_context* context, void* self);
+  static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
+  static void OnDrained(pa_stream* stream, int success, void* self);
+
+  void TakeRequest();
+  void Connect();
+  void StartStream();
+  void DropStream();
+  void DropContext();
+
+  std::mutex requestMutex_;
+  bool requested_ = false;
+  std::optional<ClipSound> request_;
+
+  int wakeFd_ = -1;
+  pa_threaded_mainloop* mainloop_ = nullptr;
+  pa_io_event* wake_ = nullptr;
+
+  pa_context* context_ = nullptr;
+  std::optional<ClipSound> waiting_;  // for the connection to become ready
+  pa_stream* stream_ = nullptr;
+  std::span<const unsigned char> samples_;  // of the clip in stream_
+  std::size_t written_ = 0;
+};
+
+bool PulseOutput::Loop::Start() {
+  wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  if (wakeFd_ < 0) return false;
+  mainloop_ = pa_threaded_mainloop_new();
+  if (!mainloop_) return false;
+  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  wake_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, OnWake, this);
+  if (!wake_) return false;
+  pa_threaded_mainloop_set_name(mainloop_, "nimbrel-sound");
+  return pa_threaded_mainloop_start(mainloop_) == 0;
+}
+
+PulseOutput::Loop::~Loop() {
+  if (mainloop_) {
+    pa_threaded_mainloop_stop(mainloop_);  // joins the thread; all is ours again
+    DropStream();
+    DropContext();
+    if (wake_) pa_threaded_mainloop_get_api(mainloop_)->io_free(wake_);
+    pa_threaded_mainloop_free(mainloop_);
+  }
+  if (wakeFd_ >= 0) close(wakeFd_);
+}
+
+void PulseOutput::Loop::Post(const ClipSound* sound) {
+  {
+    std::lock_guard lock(requestMutex_);
+    requested_ = true;
+    request_.reset();
+    if (sound) request_ = *sound;
+  }
+  const std::uint64_t one = 1;
+  // Cannot block: the descriptor is non-blocking and the counter never fills.
+  [[maybe_unused]] const auto ignored = write(wakeFd_, &one, sizeof one);
+}
+
+void PulseOutput::Loop::OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t,
+                               void* self) {
+  std::uint64_t count;
+  [[maybe_unused]] const auto ignored = read(fd, &count, sizeof count);
+  static_cast<Loop*>(self)->TakeRequest();
+}
+
+void PulseOutput::Loop::TakeRequest() {
+  {
+    std::lock_guard lock(requestMutex_);
+    if (!requested_) return;
+    requested_ = false;
+    waiting_ = request_;
+  }
+  DropStream();  // the newest click wins
+  if (!waiting_) return;
+  // A connection that failed or was lost is made again, so sound comes back
+  // with the next click once the server does.
+  if (context_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) DropContext();
+  if (!context_) Connect();
+  if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) StartStream();
+}
+
+void PulseOutput::Loop::Connect() {
+  pa_proplist* props = Props({{PA_PROP_APPLICATION_NAME, kAppName},
+                              {PA_PROP_APPLICATION_ID, kAppId},
+                              {PA_PROP_APPLICATION_ICON_NAME, kAppId}});
+  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), kAppName, props);
+  pa_proplist_free(props);
+  if (!context_) return;
+  pa_context_set_state_callback(context_, OnContextState, this);
+  // A calculator does not start a sound server of its own.
+  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) DropContext();
+}
+
+void PulseOutput::Loop::OnContextState(pa_context* context, void* self) {
+  auto* loop = static_cast<Loop*>(self);
+  if (context != loop->context_) return;
+  const pa_context_state_t state = pa_context_get_state(context);
+  if (state == PA_CONTEXT_READY) {
+    if (loop->waiting_) loop->StartStream();
+  } else if (!PA_CONTEXT_IS_GOOD(state)) {
+    // The server is gone or never came: stay silent until the next click.
+    loop->DropStream();
+    loop->waiting_.reset();
+  }
+}
+
+void PulseOutput::Loop::StartStream() {
+  const ClipSound sound = *waiting_;
+  waiting_.reset();
+  const pa_sample_spec spec{
+      sound.width == SampleWidth::U8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE,
+      static_cast<std::uint32_t>(sound.sampleRate),
+      static_cast<std::uint8_t>(sound.channels),
+  };
+  pa_channel_map map;
+  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec) ||
+      !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX)) {
+    return;
+  }
+  // The server takes whole frames only; a stray byte at the end is dropped.
+  const std::size_t frame = pa_frame_size(&spec);
+  const auto samples = sound.samples.first(sound.samples.size() / frame * frame);
+  if (samples.empty()) return;
+
+  const std::string name = "clip " + std::to_string(sound.clip);
+  pa_proplist* props = Props({{PA_PROP_MEDIA_ROLE, "event"},
+                              {PA_PROP_MEDIA_NAME, name.c_str()},
+                              {kRestoreKey, kRestoreId}});
+  stream_ = pa_stream_new_with_proplist(context_, name.c_str(), &spec, &map, props);
+  pa_proplist_free(props);
+  if (!stream_) return;
+  samples_ = samples;
+  written_ = 0;
+  pa_stream_set_write_callback(stream_, OnWrite, this);
+
+  pa_buffer_attr attr;
+  attr.maxlength = static_cast<std::uint32_t>(-1);
+  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferAhead, &spec));
+  attr.prebuf = static_cast<std::uint32_t>(-1);
+  attr.minreq = static_cast<std::uint32_t>(-1);
+  attr.fragsize = static_cast<std::uint32_t>(-1);
+  if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+                                 nullptr) < 0) {
+    DropStream();
+  }
+}
+
+void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self) {
+  auto* loop = static_cast<Loop*>(self);
+  if (stream != loop->stream_) return;
+  const std::size_t n = std::min(bytes, loop->samples_.size() - loop->written_);
+  if (n > 0) {
+    if (pa_stream_write(stream, loop->samples_.data() + loop->written_, n, KeepBytes, 0,
+                        PA_SEEK_RELATIVE) < 0) {
+      loop->DropStream();
+      return;
+    }
+    loop->written_ += n;
+  }
+  if (loop->written_ == loop->samples_.size()) {
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    if (pa_operation* op = pa_stream_drain(stream, OnDrained, self)) pa_operation_unref(op);
+  }
+}
+
+void PulseOutput::Loop::OnDrained(pa_stream* stream, int, void* self) {
+  // The clip has run out. Letting the stream go leaves the server nothing of
+  // ours to mix, and the loop sleeps until the next click.
+  auto* loop = static_cast<Loop*>(self);
+  if (stream == loop->stream_) loop->DropStream();
+}
+
+void PulseOutput::Loop::DropStream() {
+  if (!stream_) return;
+  pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  pa_stream_disconnect(stream_);
+  pa_stream_unref(stream_);
+  stream_ = nullptr;
+  samples_ = {};
+}
+
+void PulseOutput::Loop::DropContext() {
+  if (!context_) return;
+  pa_context_set_state_callback(context_, nullptr, nullptr);
+  pa_context_disconnect(context_);
+  pa_context_unref(context_);
+  context_ = nullptr;
+}
+
+PulseOutput::PulseOutput() noexcept = default;
+PulseOutput::~PulseOutput() = default;
+
+void PulseOutput::Request(const ClipSound* sound) {
+  if (!loop_) {
+    if (!sound) return;  // nothing can be playing yet
+    auto loop = std::make_unique<Loop>();
+    if (!loop->Start()) return;  // silent now; tried again on the next clip
+    loop_ = std::move(loop);
+  }
+  loop_->Post(sound);
+}
+
+void PulseOutput::Play(const ClipSound& sound) { Request(&sound); }
+void PulseOutput::Stop() { Request(nullptr); }
+
+}  // namespace nimbrel

@@ -1,0 +1,35 @@
+#pragma once
+// Plays clips through the desktop's sound server (PulseAudio, or PipeWire
+// speaking its protocol). All work with the server happens on a background
+// thread of libpulse's threaded main loop; Play and Stop only leave a request
+// for it and wake it, so a click never waits for the server, whether it is
+// slow, gone or was never there.
+//
+// Nothing is started before the first clip: no thread, no connection. A lost
+// or refused connection is dropped silently and made again on the next clip,
+// so sound comes back by itself once the server does.
+
+#include <memory>
+
+#include "sound/clip_output.h"
+
+namespace nimbrel {
+
+class PulseOutput final : public ClipOutput {
+ public:
+  PulseOutput() noexcept;
+  ~PulseOutput() override;
+  PulseOutput(const PulseOutput&) = delete;
+  PulseOutput& operator=(const PulseOutput&) = delete;
+
+  void Play(const ClipSound& sound) override;
+  void Stop() override;
+
+ private:
+  class Loop;
+  void Request(const ClipSound* sound);
+
+  std::unique_ptr<Loop> loop_;  // made on the first request
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,176 @@
+#include "sound/clip_player.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <vector>
+
+#include "resources/assets.h"
+#include "sound/clip_output.h"
+#include "tests/sound/test_clips.h"
+
+namespace nimbrel {
+namespace {
+
+// What a sink let through: bytes [from, to) of one clip's samples.
+struct Heard {
+  ClipId clip;
+  std::size_t from;
+  std::size_t to;
+  bool operator==(const Heard&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Heard& h) {
+  return out << "clip " << h.clip << " [" << h.from << ", " << h.to << ")";
+}
+
+// A sink with a clock of its own: Elapse lets time pass and records which bytes of
+// the clip in progress were played. It keeps the output's promise, one sound
+// at a time, so the tests see what a listener would hear.
+class FakeSink final : public ClipOutput {
+ public:
+  struct State {
+    std::optional<ClipSound> current;
+    std::size_t position = 0;
+    std::vector<Heard> heard;
+    bool broken = false;  // the device is gone: every call throws
+  };
+  explicit FakeSink(State& state) : s_(state) {}
+
+  void Play(const ClipSound& sound) override {
+    if (s_.broken) throw std::runtime_error("no audio device");
+    s_.current = sound;
+    s_.position = 0;
+  }
+  void Stop() override {
+    if (s_.broken) throw std::runtime_error("no audio device");
+    s_.current.reset();
+  }
+
+ private:
+  State& s_;
+};
+
+void Elapse(FakeSink::State& s, int milliseconds) {
+  if (!s.current) return;
+  const ClipSound& c = *s.current;
+  const std::size_t frame = c.channels * (c.width == SampleWidth::U8 ? 1 : 2);
+  const std::size_t bytes = static_cast<std::size_t>(c.sampleRate) * milliseconds / 1000 * frame;
+  const std::size_t to = std::min(c.samples.size(), s.position + bytes);
+  if (to > s.position) s.heard.push_back({c.clip, s.position, to});
+  s.position = to;
+  if (to == c.samples.size()) s.current.reset();  // ran out
+}
+
+constexpr int kLongEnough = 20'000;  // ms, longer than any clip
+constexpr std::size_t kSamplesAt = 46;
+
+class ClipPlayerTest : public testing::Test {
+ protected:
+  FakeSink::State sink;
+  ClipPlayer player{ClipResource, std::make_unique<FakeSink>(sink)};
+};
+
+// One stored clip, as the player hands it to the output.
+struct StoredClip {
+  ClipId clip;
+  SampleWidth width;
+  std::size_t dataBytes;  // the RIFF data: clips 9 and 13 stop two bytes short of the file
+};
+
+class StoredClips : public ClipPlayerTest, public testing::WithParamInterface<StoredClip> {};
+
+TEST_P(StoredClips, PlayOnceWholeInPlaceAtTheirOwnFormat) {
+  const StoredClip row = GetParam();
+  player.PlayClip(row.clip);
+  ASSERT_TRUE(sink.current);
+  EXPECT_EQ(sink.current->channels, 2);
+  EXPECT_EQ(sink.current->sampleRate, 11025);
+  EXPECT_EQ(sink.current->width, row.width);
+  // Straight from the embedded bytes, no copy.
+  EXPECT_EQ(sink.current->samples.data(), ClipResource(row.clip).data() + kSamplesAt);
+
+  Elapse(sink, kLongEnough);
+  Elapse(sink, kLongEnough);  // once, not in a loop
+  EXPECT_EQ(sink.heard, (std::vector<Heard>{{row.clip, 0, row.dataBytes}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothWidths, StoredClips,
+    testing::Values(StoredClip{1, SampleWidth::S16LE, 48'852}, StoredClip{7, SampleWidth::U8, 14'500},
+                    StoredClip{9, SampleWidth::U8, 14'092}, StoredClip{13, SampleWidth::U8, 11'540},
+                    StoredClip{16, SampleWidth::S16LE, 379'928}),
+    [](const auto& info) { return "Clip" + std::to_string(info.param.clip); });
+
+TEST_F(ClipPlayerTest, TheNewestClipCutsTheOneBeforeAndARepeatStartsOver) {
+  player.PlayClip(kGreetingClip);
+  Elapse(sink, 500);
+  player.PlayClip(7);
+  Elapse(sink, 100);
+  player.PlayClip(7);
+  Elapse(sink, kLongEnough);
+
+  const std::size_t greetingBytes = 11025 / 2 * 4;  // 0.5 s of 16-bit stereo
+  const std::size_t sevenBytes = 11025 / 10 * 2;    // 0.1 s of 8-bit stereo
+  EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, greetingBytes}, {7, 0, sevenBytes}, {7, 0, 14'500}}));
+}
+
+// Ids without a clip, and clips that cannot be read, play nothing: there is no
+// default sound to fall back on here. They still cut the clip playing, since
+// the newest click wins.
+class SilentCall : public ClipPlayerTest, public testing::WithParamInterface<ClipId> {};
+
+TEST_P(SilentCall, PlaysNothingAndCutsTheClipPlaying) {
+  player.PlayClip(kGreetingClip);
+  Elapse(sink, 200);
+  player.PlayClip(GetParam());
+  Elapse(sink, kLongEnough);
+  EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, 11025 / 5 * 4}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(UnknownIds, SilentCall, testing::Values(0, 17, -1, INT_MIN, INT_MAX));
+
+// A source holding damaged files under ids 1 to 3, and the stand-in clip 16.
+std::span<const unsigned char> DamagedSource(ClipId id) noexcept {
+  static const std::map<ClipId, std::vector<unsigned char>> files = [] {
+    const std::vector<unsigned char> samples(400, 0x40);
+    std::map<ClipId, std::vector<unsigned char>> all;
+    all[1] = {'R', 'I', 'F', 'F', 0, 0};                         // cut short
+    all[2] = stand_in::MakeWave(2, 11025, 24, samples);           // a width the clips never have
+    all[3] = stand_in::MakeWave(2, 11025, 16, samples);
+    all[3][8] = 'X';                                             // not a WAVE file
+    const auto greeting = stand_in::TestClip(kGreetingClip);
+    all[16].assign(greeting.begin(), greeting.end());
+    return all;
+  }();
+  const auto it = files.find(id);
+  return it == files.end() ? std::span<const unsigned char>{} : std::span(it->second);
+}
+
+TEST(DamagedClips, PlayNothingAndCutTheClipPlaying) {
+  for (ClipId damaged : {1, 2, 3}) {
+    FakeSink::State sink;
+    ClipPlayer player(DamagedSource, std::make_unique<FakeSink>(sink));
+    player.PlayClip(kGreetingClip);
+    Elapse(sink, 200);
+    player.PlayClip(damaged);
+    Elapse(sink, kLongEnough);
+    EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, 11025 / 5 * 4}})) << "damaged clip " << damaged;
+  }
+}
+
+TEST_F(ClipPlayerTest, AnOutputThatFailsIsIgnoredAndUsedAgainWhenItRecovers) {
+  sink.broken = true;
+  player.PlayClip(7);  // noexcept: a throw escaping would end the program
+  player.PlayClip(0);
+  sink.broken = false;
+  player.PlayClip(8);
+  Elapse(sink, kLongEnough);
+  EXPECT_EQ(sink.heard, (std::vector<Heard>{{8, 0, 19'752}}));
+}
+
+}  // namespace
+}  // namespace nimbrel
