@@ -1,0 +1,159 @@
+#include "ui/Unit1.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+
+#include "sound/clip_player.h"
+#include "ui/face_fonts.h"
+#include "ui/run_handler.h"
+#include "ui/timage.h"
+#include "ui/tlabel.h"
+#include "ui_Unit1.h"
+#include "ui/user_locale.h"
+
+namespace nimbrel {
+
+TForm1::TForm1(ClipSink clipSink, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      ui_(std::make_unique<Ui::TForm1>()),
+      clipSink_(std::move(clipSink)) {
+  InstallFontSubstitutes();
+  ui_->setupUi(this);
+  // The face is painted for this one size; with no frame the user can
+  // neither move nor resize the window.
+  move(256, 140);
+  setFixedSize(503, 418);
+  for (TLabel* label : findChildren<TLabel*>()) label->Loaded(RightToLeftLocale());
+  for (const KeyRow& row : kKeypad) {
+    findChild<TImage*>(QString::fromLatin1(row.hotspot))->setAccessibleName(QString::fromLatin1(row.spokenName));
+  }
+  // A click that closes the menu elsewhere must not press a key as well.
+  ui_->PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
+  WireHandlers();
+  FormCreate(this);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::WireHandlers() {
+  const auto wire = [this](TImage* image, void (TForm1::*handler)(QObject*)) {
+    image->OnClick = [this, image, handler] { (this->*handler)(image); };
+  };
+  wire(ui_->Image2, &TForm1::Image2Click);
+  wire(ui_->Image4, &TForm1::Image4Click);
+  wire(ui_->Image5, &TForm1::Image5Click);
+  wire(ui_->Image6, &TForm1::Image6Click);
+  wire(ui_->Image27, &TForm1::Image27Click);
+  wire(ui_->Image28, &TForm1::Image28Click);
+  wire(ui_->Image29, &TForm1::Image29Click);
+  wire(ui_->Image30, &TForm1::Image30Click);
+  wire(ui_->Image31, &TForm1::Image31Click);
+  wire(ui_->Image32, &TForm1::Image32Click);
+  wire(ui_->Image33, &TForm1::Image33Click);
+  wire(ui_->Image34, &TForm1::Image34Click);
+  wire(ui_->Image35, &TForm1::Image35Click);
+  wire(ui_->Image36, &TForm1::Image36Click);
+  wire(ui_->Image37, &TForm1::Image37Click);
+  wire(ui_->Image38, &TForm1::Image38Click);
+  wire(ui_->Image1, &TForm1::Image1Click);
+  wire(ui_->Image19, &TForm1::Image19Click);
+}
+
+void TForm1::PlayClip(ClipId clip) {
+  if (clipSink_) {
+    clipSink_(clip);
+    return;
+  }
+  StartSound();
+  clipPlayer_->PlayClip(clip);
+}
+
+void TForm1::StartSound() {
+  if (!clipPlayer_) clipPlayer_ = std::make_unique<ClipPlayer>();
+}
+
+void TForm1::ShowDisplay(const std::string& text) {
+  ui_->Label1->setCaption(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+}
+
+void TForm1::Press(const char* hotspot) { PressKey(*FindKey(hotspot), calculator_, *this); }
+
+void TForm1::FormCreate(QObject*) {}
+void TForm1::Image2Click(QObject*) { Press("Image2"); }
+void TForm1::Image4Click(QObject*) { Press("Image4"); }
+void TForm1::Image5Click(QObject*) { Press("Image5"); }
+void TForm1::Image6Click(QObject*) { Press("Image6"); }
+void TForm1::Image27Click(QObject*) { Press("Image27"); }
+void TForm1::Image28Click(QObject*) { Press("Image28"); }
+void TForm1::Image29Click(QObject*) { Press("Image29"); }
+void TForm1::Image30Click(QObject*) { Press("Image30"); }
+void TForm1::Image31Click(QObject*) { Press("Image31"); }
+void TForm1::Image32Click(QObject*) { Press("Image32"); }
+void TForm1::Image33Click(QObject*) { Press("Image33"); }
+void TForm1::Image34Click(QObject*) { Press("Image34"); }
+void TForm1::Image35Click(QObject*) { Press("Image35"); }
+void TForm1::Image36Click(QObject*) { Press("Image36"); }
+void TForm1::Image37Click(QObject*) { Press("Image37"); }
+void TForm1::Image38Click(QObject*) { Press("Image38"); }
+void TForm1::Image1Click(QObject*) { PlayClip(kGreetingClip); }
+void TForm1::About1Click(QObject*) { PlayClip(kGreetingClip); }
+void TForm1::Image19Click(QObject*) { close(); }
+void TForm1::Close1Click(QObject*) { close(); }
+
+void TForm1::PopupAt(const QPoint& globalPos) {
+  // exec returns once the menu has closed, so the handler runs after it.
+  QAction* chosen = ui_->PopupMenu1->exec(globalPos);
+  if (chosen == ui_->About1) {
+    RunHandler([this] { About1Click(ui_->About1); });
+  } else if (chosen == ui_->Close1) {
+    RunHandler([this] { Close1Click(ui_->Close1); });
+  }
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+  // The background follows the client area; its picture stays unscaled at
+  // the top-left, and the grey window shows beyond it.
+  ui_->Image39->setGeometry(rect());
+  QWidget::resizeEvent(event);
+}
+
+void TForm1::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Connecting to the sound server waits until the first frame is out.
+  if (!clipSink_) QTimer::singleShot(0, this, [this] { StartSound(); });
+}
+
+void TForm1::mouseReleaseEvent(QMouseEvent* event) {
+  // Hotspots, labels and the background pass every button but the left one
+  // on to here. The right button's release opens the menu, wherever it is.
+  if (event->button() == Qt::RightButton) {
+    event->accept();
+    PopupAt(event->globalPosition().toPoint());
+    return;
+  }
+  event->ignore();
+}
+
+void TForm1::contextMenuEvent(QContextMenuEvent* event) {
+  event->accept();
+  // The mouse's request comes with the right-button press on X11; the menu
+  // waits for the release instead. The keyboard's opens it at the corner.
+  if (event->reason() != QContextMenuEvent::Mouse) PopupAt(mapToGlobal(QPoint(0, 0)));
+}
+
+void TForm1::keyPressEvent(QKeyEvent* event) {
+  const bool menuKey = event->key() == Qt::Key_Menu ||
+                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  if (!menuKey) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  PopupAt(mapToGlobal(QPoint(0, 0)));
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,23 @@
+#include "ui/error_box.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QWidget>
+
+#include "engine/number_text.h"
+
+namespace nimbrel {
+
+void ShowErrorBox(const Exception& error) noexcept {
+  if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
+
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
+                  QString::fromUtf8(ErrorBoxText(error.Message())), QMessageBox::Ok,
+                  QApplication::activeWindow());
+  box.setObjectName("ErrorBox");
+  box.setWindowModality(Qt::ApplicationModal);
+  box.setTextFormat(Qt::PlainText);  // a display text is data, never markup
+  box.exec();
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,56 @@
+// Nimbrel's entry: the decimal separator from the user's locale, the
+// application with its title and icon, the window Form1 from its stored
+// layout, then the event loop until the window closes.
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <QApplication>
+#include <QIcon>
+#include <QTimer>
+
+#include "resources/assets.h"
+#include "ui/Unit1.h"
+#include "ui/app_title.h"
+#include "ui/user_locale.h"
+
+namespace {
+
+// Qt gives up on a missing display with a fatal message and an abort; the
+// user gets one clear line and a plain failure status instead.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtFatalMsg) return;
+  const char* display = std::getenv("DISPLAY");
+  std::fprintf(stderr, "nimbrel: cannot connect to a display (DISPLAY=%s): %s\n",
+               display ? display : "unset", qPrintable(message));
+  std::_Exit(1);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  nimbrel::ReadDecimalPointChar();
+
+  // The calculator reads no command line: Qt is shown only the program name.
+  int qtArgc = 1;
+  char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nimbrel"), nullptr};
+
+  const QtMessageHandler previous = qInstallMessageHandler(NoDisplayHandler);
+  QApplication app(qtArgc, qtArgv);
+  qInstallMessageHandler(previous);
+
+  QApplication::setApplicationName(nimbrel::ApplicationTitle(qtArgv[0]));
+  nimbrel::LocaleWatcher localeWatcher;
+  app.installEventFilter(&localeWatcher);
+
+  nimbrel::TForm1 Form1;
+  Form1.show();
+  // The icons need an image plugin; loading it waits until the face is up.
+  QTimer::singleShot(0, &Form1, [&Form1] {
+    QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
+    Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
+  });
+
+  app.exec();
+  return 0;
+}

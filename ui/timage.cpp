@@ -1,0 +1,44 @@
+#include "ui/timage.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "ui/left_button.h"
+#include "ui/run_handler.h"
+
+namespace nimbrel {
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {}
+
+void TImage::setPicture(const QPixmap& picture) {
+  picture_ = picture;
+  // Hotspots stay see-through; a picture covers its whole rectangle, which
+  // spares Qt painting the grey window underneath first.
+  setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull() && !picture_.hasAlphaChannel());
+  update();
+}
+
+void TImage::paintEvent(QPaintEvent*) {
+  if (picture_.isNull()) return;
+  QPainter painter(this);
+  painter.drawPixmap(0, 0, picture_);
+}
+
+// Qt's implicit grab keeps every event of a press with the control pressed.
+void TImage::mousePressEvent(QMouseEvent* event) {
+  if (TakeLeftButton(event)) marked_ = true;
+}
+
+// The press that completes a double click captures but does not mark.
+void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (TakeLeftButton(event)) marked_ = false;
+}
+
+void TImage::mouseReleaseEvent(QMouseEvent* event) {
+  if (!TakeLeftButton(event)) return;
+  const bool fire = marked_ && rect().contains(event->position().toPoint());
+  marked_ = false;  // cleared first: a failing handler leaves no click behind
+  if (fire && OnClick) RunHandler(OnClick);
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,48 @@
+#pragma once
+// TImage: one picture control of the calculator's face.
+//
+// The face is a single painted picture; the keys, the figure and the Exit word
+// are made to work by picture-less TImages lying over them (hotspots). A
+// hotspot needs its own click rule, not QAbstractButton's: the control under a
+// left press takes the capture, a single press marks it, the press that
+// completes a double click does not, and on release the mark is cleared before
+// the click fires, and only when the release point is inside the control's
+// own rectangle. So a double click on a key enters it once, and sliding off a
+// key before letting go cancels it. Other buttons are left to the window,
+// which opens its context menu on a right-button release.
+
+#include <functional>
+
+#include <QPixmap>
+#include <QWidget>
+
+namespace nimbrel {
+
+class TImage : public QWidget {
+  Q_OBJECT
+  Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+
+ public:
+  explicit TImage(QWidget* parent = nullptr);
+
+  // Painted at its natural size at the top-left corner, never scaled; a
+  // hotspot has none and paints nothing.
+  const QPixmap& picture() const { return picture_; }
+  void setPicture(const QPixmap& picture);
+
+  // The click handler; run through RunHandler, so an error it raises ends in
+  // the error box, never in Qt's event dispatch.
+  std::function<void()> OnClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  QPixmap picture_;
+  bool marked_ = false;
+};
+
+}  // namespace nimbrel

@@ -1,0 +1,30 @@
+#include "ui/user_locale.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "engine/number_text.h"
+
+namespace nimbrel {
+
+char DecimalSeparatorOf(const QLocale& locale) {
+  const QString separator = locale.decimalPoint();
+  if (separator.isEmpty()) return '.';
+  const QChar first = separator.front();
+  if (first.unicode() == 0 || first.unicode() > 0x7F) return '.';
+  return static_cast<char>(first.unicode());
+}
+
+// QLocale() is the user's locale unless a test has set another default.
+void ReadDecimalPointChar() { DecimalPointChar = DecimalSeparatorOf(QLocale()); }
+
+bool RightToLeftLocale() { return QLocale().textDirection() == Qt::RightToLeft; }
+
+bool LocaleWatcher::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) {
+    ReadDecimalPointChar();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace nimbrel
