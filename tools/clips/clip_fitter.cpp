@@ -1,0 +1,187 @@
+// Fits spoken words to one clip of the calculator: lays them out after a quiet
+// lead-in, scales them to a common level, makes the two channels differ very
+// slightly, as a stereo recording does, and writes the clip's exact WAVE
+// layout, sample width and length.
+//
+//   clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...
+//   clip_fitter --seconds ID     prints the clip's duration
+//
+// Words are mono 16-bit WAVE files at 11025 Hz, trimmed of silence; PAUSE is
+// the silence in seconds before the next word.
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "tools/clips/clip_measure.h"
+#include "tools/clips/wave_file.h"
+
+namespace nimbrel::clips {
+namespace {
+
+constexpr int kRate = 11025;
+constexpr double kPeak = 0.7;             // about 3 dB below full scale
+constexpr double kChannelDifference = 0.0175;
+constexpr double kTail = 0.02;            // seconds of silence kept at the end
+
+struct Layout {
+  int bitsPerSample;
+  std::size_t frames;
+  std::size_t trailingBytes;  // stored after the RIFF data, never played
+};
+
+Layout LayoutOf(const std::string& idText) {
+  char* end = nullptr;
+  const long id = std::strtol(idText.c_str(), &end, 10);
+  static constexpr Layout kLayouts[16] = {
+      {16, 12213, 0}, {16, 9361, 0},  {16, 9530, 0},  {16, 9306, 0},
+      {16, 10647, 0}, {16, 6845, 0},  {8, 7250, 0},   {8, 9876, 0},
+      {8, 7046, 2},   {16, 7956, 0},  {16, 11046, 0}, {16, 17198, 0},
+      {8, 5770, 2},   {16, 9658, 0},  {16, 11137, 0}, {16, 94982, 0},
+  };
+  if (end == idText.c_str() || *end != '\0' || id < 1 || id > 16) {
+    throw std::runtime_error("clip id \"" + idText + "\" is not 1 to 16");
+  }
+  return kLayouts[id - 1];
+}
+
+double Seconds(const std::string& text, const char* what) {
+  char* end = nullptr;
+  const double v = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || *end != '\0' || !(v >= 0) || v > 60) {
+    throw std::runtime_error(std::string(what) + " \"" + text + "\" is not a number of seconds");
+  }
+  return v;
+}
+
+std::vector<double> ReadWord(const std::string& path) {
+  const std::vector<unsigned char> bytes = ReadFileBytes(path);
+  WaveClip word;
+  try {
+    word = ReadWave(bytes);
+  } catch (const WaveError& e) {
+    throw std::runtime_error(path + ": " + e.what());
+  }
+  if (word.channels != 1 || word.sampleRate != kRate || word.bitsPerSample != 16) {
+    throw std::runtime_error(path + ": a word must be mono, 16-bit, 11025 Hz");
+  }
+  return Decode(word).left;
+}
+
+void Put(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
+}
+
+std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::vector<double>& right,
+                                    int bits) {
+  std::vector<unsigned char> data;
+  data.reserve(left.size() * 2 * static_cast<std::size_t>(bits / 8));
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    for (double v : {left[i], right[i]}) {
+      if (bits == 8) {
+        data.push_back(static_cast<unsigned char>(128 + std::lround(v * 127)));
+      } else {
+        Put(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
+      }
+    }
+  }
+  return data;
+}
+
+// The two channels and their difference as the file will hold them.
+double MeasuredDifference(const std::vector<unsigned char>& data, int bits) {
+  const WaveClip clip{2, kRate, bits, data};
+  return ChannelDifference(Decode(clip));
+}
+
+std::vector<unsigned char> StereoData(const std::vector<double>& mono, int bits) {
+  // Quantisation adds a difference of its own, large at 8 bits, so the gain
+  // between the channels is searched for on the quantised result.
+  double low = 0, high = 0.05;
+  std::vector<unsigned char> data;
+  for (int step = 0; step < 30; ++step) {
+    const double gain = (low + high) / 2;
+    std::vector<double> right(mono.size());
+    for (std::size_t i = 0; i < mono.size(); ++i) right[i] = mono[i] * (1 - gain);
+    data = Quantise(mono, right, bits);
+    (MeasuredDifference(data, bits) < kChannelDifference ? low : high) = gain;
+  }
+  return data;
+}
+
+void Fit(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--seconds") {
+    std::printf("%.6f\n", static_cast<double>(LayoutOf(argv[2]).frames) / kRate);
+    return;
+  }
+  if (argc < 5 || argc % 2 == 0) {
+    throw std::runtime_error("usage: clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...\n"
+                             "       clip_fitter --seconds ID");
+  }
+  const std::string id = argv[1];
+  const Layout layout = LayoutOf(id);
+  const double leadIn = Seconds(argv[2], "lead-in");
+  const std::string out = argv[3];
+
+  std::vector<double> mono(static_cast<std::size_t>(leadIn * kRate), 0.0);
+  for (int i = 4; i < argc; i += 2) {
+    if (i > 4) mono.resize(mono.size() + static_cast<std::size_t>(Seconds(argv[i - 1], "pause") * kRate), 0.0);
+    const std::vector<double> word = ReadWord(argv[i]);
+    mono.insert(mono.end(), word.begin(), word.end());
+  }
+  const std::size_t room = layout.frames - static_cast<std::size_t>(kTail * kRate);
+  if (mono.size() > room) {
+    throw std::runtime_error("clip " + id + ": the words end at " +
+                             std::to_string(static_cast<double>(mono.size()) / kRate) +
+                             " s, after the clip's room of " + std::to_string(static_cast<double>(room) / kRate) +
+                             " s; speed them up or shorten the pauses");
+  }
+  mono.resize(layout.frames, 0.0);
+
+  double peak = 0;
+  for (double v : mono) peak = std::max(peak, std::abs(v));
+  if (peak == 0) throw std::runtime_error("clip " + id + ": the words are silent");
+  for (double& v : mono) v *= kPeak / peak;
+
+  const std::vector<unsigned char> data = StereoData(mono, layout.bitsPerSample);
+  const auto blockAlign = static_cast<std::uint32_t>(2 * layout.bitsPerSample / 8);
+
+  std::vector<unsigned char> file;
+  file.insert(file.end(), {'R', 'I', 'F', 'F'});
+  Put(file, static_cast<std::uint32_t>(4 + 8 + 18 + 8 + data.size()), 4);
+  file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+  Put(file, 18, 4);
+  Put(file, 1, 2);  // PCM
+  Put(file, 2, 2);
+  Put(file, kRate, 4);
+  Put(file, kRate * blockAlign, 4);
+  Put(file, blockAlign, 2);
+  Put(file, static_cast<std::uint32_t>(layout.bitsPerSample), 2);
+  Put(file, 0, 2);  // no extra format bytes
+  file.insert(file.end(), {'d', 'a', 't', 'a'});
+  Put(file, static_cast<std::uint32_t>(data.size()), 4);
+  file.insert(file.end(), data.begin(), data.end());
+  file.resize(file.size() + layout.trailingBytes, 0);
+
+  std::ofstream stream(out, std::ios::binary);
+  stream.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+  if (!stream.flush()) throw std::runtime_error(out + ": cannot be written");
+}
+
+}  // namespace
+}  // namespace nimbrel::clips
+
+int main(int argc, char** argv) {
+  try {
+    nimbrel::clips::Fit(argc, argv);
+    return 0;
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "clip_fitter: %s\n", e.what());
+    return 1;
+  }
+}

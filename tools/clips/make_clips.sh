@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# Regenerates the calculator's sixteen spoken clips: Arabic words in one
+# speaking voice (espeak-ng), converted and trimmed by sox, then laid out in
+# each clip's exact format by clip_fitter.
+#
+#   tools/clips/make_clips.sh [OUT_DIR [CLIP_FITTER]]
+#
+# OUT_DIR defaults to resources/clips, CLIP_FITTER to build/bin/clip_fitter.
+# The result is the same on every run with the same espeak-ng and sox.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/../.." && pwd)
+out=${1:-$repo/resources/clips}
+fitter=${2:-$repo/build/bin/clip_fitter}
+
+for tool in espeak-ng sox soxi awk; do
+  command -v "$tool" >/dev/null || { echo "make_clips: $tool is missing (tools/setup.sh test)" >&2; exit 1; }
+done
+[[ -x $fitter ]] || { echo "make_clips: no clip_fitter at $fitter; build the target first" >&2; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# One voice for every clip: a higher variant whose fundamental glides about
+# 260 to 350 Hz. Words are written with their vowels so they are read right.
+voice=(-v ar+f3 -p 90 -s 150)
+
+# Speaks one word into $work/$1.wav: mono, 16-bit, 11025 Hz, no silence at
+# either end; a tempo factor other than 1 speeds it up (>1) or slows it down.
+speak() {
+  local name=$1 text=$2 tempo=${3:-1}
+  espeak-ng "${voice[@]}" -w "$work/$name.raw.wav" "$text"
+  local trim=(silence 1 0.005 0.3% reverse silence 1 0.005 0.3% reverse)
+  if [[ $tempo == 1 ]]; then
+    sox -D "$work/$name.raw.wav" -r 11025 -c 1 -b 16 "$work/$name.wav" "${trim[@]}"
+  else
+    sox -D "$work/$name.raw.wav" -r 11025 -c 1 -b 16 "$work/$name.wav" tempo -s "$tempo" "${trim[@]}"
+  fi
+}
+
+seconds() { soxi -D "$1"; }
+calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
+
+# The words for the keys, in clip order: the digits 1 to 9, then 0, plus,
+# minus, times, divided by, equals.
+words=(
+  "وَاحِد" "اِثْنَان" "ثَلَاثَة" "أَرْبَعَة" "خَمْسَة" "سِتَّة" "سَبْعَة" "ثَمَانِيَة" "تِسْعَة" "صِفْر"
+  "زَائِد" "نَاقِص" "ضَرْب" "تَقْسِيم" "يُسَاوِي"
+)
+# Quiet lead-in of each key clip, in seconds (0.02 to 0.22).
+lead_ins=(0.06 0.08 0.05 0.10 0.07 0.04 0.09 0.12 0.06 0.05 0.08 0.15 0.03 0.07 0.10)
+
+# A key's word sounds for 0.45 to 0.78 s and leaves a little silence at the end.
+for i in "${!words[@]}"; do
+  id=$((i + 1)) lead=${lead_ins[$i]}
+  speak "w$id" "${words[$i]}"
+  length=$(seconds "$work/w$id.wav")
+  room=$(calc "$("$fitter" --seconds "$id") - $lead - 0.04")
+  longest=$(calc "$room < 0.78 ? $room : 0.78")
+  tempo=1
+  if awk "BEGIN { exit !($length > $longest) }"; then
+    tempo=$(calc "$length / $longest * 1.02")
+  elif awk "BEGIN { exit !($length < 0.45) }"; then
+    tempo=$(calc "$length / 0.47")
+  fi
+  [[ $tempo == 1 ]] || speak "w$id" "${words[$i]}" "$tempo"
+  "$fitter" "$id" "$lead" "$out/$id.wav" "$work/w$id.wav"
+done
+
+# The greeting for the figure and the About item: thirteen words, one burst
+# each, over about 8.3 s. A pause's weight makes it longer at the phrase ends.
+greeting=(
+  "أَهْلًا" "وَسَهْلًا" "بِكَ" "فِي" "الْآلَةِ" "الْحَاسِبَةِ" "النَّاطِقَةِ"
+  "اِضْغَطْ" "عَلَى" "الْأَزْرَارِ" "وَاسْتَمِعْ" "إِلَى" "صَوْتِي"
+)
+weights=(1 1.5 0.6 0.6 1 0.8 2.6 0.9 0.6 1.2 0.8 0.6)
+span=8.3 lead=0.15 unit=0.3
+
+weight_sum=$(calc "$(IFS=+; echo "${weights[*]}")")
+spoken=0
+for i in "${!greeting[@]}"; do
+  speak "g$i" "${greeting[$i]}"
+  spoken=$(calc "$spoken + $(seconds "$work/g$i.wav")")
+done
+# One tempo for all the words, so that a pause of weight 1 lasts about $unit s.
+tempo=$(calc "$spoken / ($span - $unit * $weight_sum)")
+spoken=0
+for i in "${!greeting[@]}"; do
+  speak "g$i" "${greeting[$i]}" "$tempo"
+  spoken=$(calc "$spoken + $(seconds "$work/g$i.wav")")
+done
+per_weight=$(calc "($span - $spoken) / $weight_sum")
+args=("$work/g0.wav")
+for i in "${!weights[@]}"; do
+  args+=("$(calc "${weights[$i]} * $per_weight")" "$work/g$((i + 1)).wav")
+done
+"$fitter" 16 "$lead" "$out/16.wav" "${args[@]}"
+echo "make_clips: 16 clips in $out"
