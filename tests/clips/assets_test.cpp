@@ -1,31 +1,21 @@
+// Links the asset library exactly as the program does: passing proves that the
+// clips, the icons and the picture are compiled in and registered, with no
+// file under resources/ opened.
+
 #include "resources/assets.h"
 
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <array>
+#include <limits>
 
 #include "sound/wave.h"
+#include "tests/clips/clip_table.h"
 
 namespace nimbrel {
 namespace {
 
-struct ClipRow {
-  ClipId id;
-  std::size_t resourceBytes;
-  int bitsPerSample;
-  std::size_t dataBytes;
-};
-
-// The stored size of every clip and what its RIFF data holds.
-constexpr std::array<ClipRow, 16> kClips{{
-    {1, 48'898, 16, 48'852},  {2, 37'490, 16, 37'444},  {3, 38'166, 16, 38'120},
-    {4, 37'270, 16, 37'224},  {5, 42'634, 16, 42'588},  {6, 27'426, 16, 27'380},
-    {7, 14'546, 8, 14'500},   {8, 19'798, 8, 19'752},   {9, 14'140, 8, 14'092},
-    {10, 31'870, 16, 31'824}, {11, 44'230, 16, 44'184}, {12, 68'838, 16, 68'792},
-    {13, 11'588, 8, 11'540},  {14, 38'678, 16, 38'632}, {15, 44'594, 16, 44'548},
-    {16, 379'974, 16, 379'928},
-}};
+using clips::ClipRow;
 
 class EmbeddedClip : public testing::TestWithParam<ClipRow> {};
 
@@ -38,22 +28,39 @@ TEST_P(EmbeddedClip, IsTheWholeStoredFileAndReadsAsStereoPcm) {
   EXPECT_EQ(clip.channels, 2);
   EXPECT_EQ(clip.sampleRate, 11025);
   EXPECT_EQ(clip.bitsPerSample, row.bitsPerSample);
-  EXPECT_EQ(clip.samples.size(), row.dataBytes);
-  // The samples are the embedded bytes themselves, from byte 46 on.
+  // In place: the samples are the embedded bytes from 46 up to the RIFF end.
   EXPECT_EQ(clip.samples.data(), bytes.data() + 46);
+  EXPECT_EQ(clip.samples.size(), row.dataBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSixteen, EmbeddedClip, testing::ValuesIn(kClips),
+INSTANTIATE_TEST_SUITE_P(AllSixteen, EmbeddedClip, testing::ValuesIn(clips::kClipTable),
                          [](const auto& info) { return "Clip" + std::to_string(info.param.id); });
 
 TEST(ClipResource, IsEmptyOutsideOneToSixteen) {
-  for (ClipId id : {0, 17, -1, 1000, std::numeric_limits<int>::min()}) {
+  for (ClipId id : {0, 17, -1, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
     EXPECT_TRUE(ClipResource(id).empty()) << "id " << id;
   }
 }
 
 TEST(ClipResource, GivesTheSameBytesEveryTime) {
   EXPECT_EQ(ClipResource(16).data(), ClipResource(16).data());
+  EXPECT_NE(ClipResource(15).data(), ClipResource(16).data());
+}
+
+TEST(EmbeddedArt, PictureAndIconsAreCompiledIn) {
+  struct Art {
+    const char* path;
+    qint64 bytes;
+    const char* magic;
+  };
+  for (const Art& art : {Art{kFacePicturePath, 632'070, "BM"}, Art{kMainIconPath, 766, "\0\0\1\0"},
+                         Art{kWindowIconPath, 1'078, "\0\0\1\0"}}) {
+    QFile file(QString::fromLatin1(art.path));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << art.path;
+    EXPECT_EQ(file.size(), art.bytes) << art.path;
+    const QByteArray head = file.read(art.magic[0] == 'B' ? 2 : 4);
+    EXPECT_EQ(head, QByteArray(art.magic, head.size())) << art.path;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Makes the sixteen clips afresh into a temporary folder and holds them to the
+# same checks as the stored ones.
+#   regen_test.sh MAKE_CLIPS CLIP_FITTER CLIP_FORMAT_TEST STORED_DIR
+set -euo pipefail
+make_clips=$1 fitter=$2 format_test=$3 stored=$4
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+"$make_clips" "$out" "$fitter"
+"$format_test" "$out"
+
+# Other versions of espeak-ng or sox may speak a little differently, which is
+# fine as long as the checks above pass; say so rather than fail.
+for id in $(seq 1 16); do
+  cmp -s "$out/$id.wav" "$stored/$id.wav" || echo "regen: $id.wav differs from the stored clip"
+done
