@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,32 @@ TEST(ReadWave, SkipsOtherChunksAndTheirPadByte) {
 TEST(ReadWave, LeavesOutAPartialFrameAtTheEnd) {
   const Bytes file = Riff({Fmt(1, 2, 11025, 16), Chunk("data", {1, 0, 2, 0, 3, 0})});
   EXPECT_EQ(ReadWave(file).samples.size(), 4u);
+}
+
+// Damaged files must never give samples outside the bytes handed in: each
+// mutation either reads within the file's RIFF data or is refused.
+TEST(ReadWave, DamagedFilesStayWithinTheirBytes) {
+  const Bytes good = Riff({Chunk("LIST", {'x'}), Fmt(1, 2, 11025, 16), Chunk("data", kFourFrames16)});
+  std::mt19937 random(20261215);
+  int accepted = 0;
+  for (int round = 0; round < 20000; ++round) {
+    Bytes file = good;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      file[random() % file.size()] = static_cast<unsigned char>(random());
+    }
+    file.resize(random() % 2 ? file.size() : random() % (file.size() + 1));
+    try {
+      const WaveClip clip = ReadWave(file);
+      ++accepted;
+      ASSERT_GE(clip.samples.data(), file.data() + 20);
+      ASSERT_LE(clip.samples.data() + clip.samples.size(), file.data() + file.size());
+      ASSERT_TRUE(clip.bitsPerSample == 8 || clip.bitsPerSample == 16);
+      ASSERT_TRUE(clip.channels == 1 || clip.channels == 2);
+    } catch (const WaveError&) {
+    }
+  }
+  EXPECT_GT(accepted, 0);  // the mutations are not all fatal, so both roads ran
 }
 
 struct Malformed {
