@@ -10,6 +10,7 @@
 // The Calculator methods change registers only. PressKey (keypad.h) runs a
 // key's whole road: clip, register change, display.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "calculator.h"
+#include "engine/calculator.h"
 
 namespace nimbrel {
 

@@ -1,20 +1,51 @@
 #pragma once
 // Conversions between numbers and display text, and the error-box text rule.
-// Full contract with worked examples: see the comments on each function.
+//
+// Both conversions are the calculator's own: a general-purpose printf/strtod
+// writes "1e+15" and reads "inf", while the display must show 1E15 and must
+// reject what it cannot show back. Worked examples, with "." as separator
+// (re-run by the engine tests):
+//
+//   NumberToText(0.1 + 0.2)          "0.3"
+//   NumberToText(2.0 / 3)            "0.666666666666667"
+//   NumberToText(999999999999999.0)  "999999999999999"
+//   NumberToText(1e15)               "1E15"
+//   NumberToText(0.00001)            "1E-5"
+//   NumberToText(-0.0)               "0"
+//   TextToNumber("  7  ")            7
+//   TextToNumber("1.234567E")        1.234567  (an exponent without digits is 0)
+//   TextToNumber("-.")               minus zero
+//   TextToNumber("1E1600")           10^1600: accepted; StoreDouble of it throws EOverflow
+//   TextToNumber("1E5000")           throws: the exponent stops at 500, "0" is left over
+//   ErrorBoxText("Floating point overflow")  "Floating point overflow."
 
 #include <string>
 #include <string_view>
 
+#include "engine/extended.h"
+
 namespace nimbrel {
 
 // The one decimal separator, written and accepted by both conversions; read at
-// the moment of each call. The front end sets it from the user's locale.
+// the moment of each call, never cached. The front end sets it from the user's
+// locale; it should not be a digit, a sign, a space or the letter E.
 extern char DecimalPointChar;
 
-// General format, 15 significant digits (1 to 22 characters).
+// General format, 15 significant digits, 1 to 22 characters; never throws.
+//  - NAN, INF, -INF; both zeros give "0".
+//  - |x| is rounded to 18 digits with a 64-bit significand, then to 15 by the
+//    16th digit alone; trailing zeros go.
+//  - Plain form for decimal exponents 0.0001 <= |x| < 10^15 after rounding,
+//    else d[.ddd]E[-]n, with no "+" and no leading exponent zeros.
 std::string NumberToText(double x);
 
-// Reads a number with a 64-bit significand. Throws EConvertError.
+// Reads a number with a 64-bit significand. Throws EConvertError carrying the
+// whole text when it does not accept it:
+//   spaces* [+-] digits* [sep digits*] [(E|e) [+-] digits] spaces*
+// with at least one digit or the separator before the exponent. Exponent
+// digits are taken while the exponent so far is below 500; one left over
+// rejects the text. A value beyond the extended range is rejected; a value
+// below it becomes a tiny number or zero.
 long double TextToNumber(std::string_view s);
 
 // Stores a value into a double register: rounds to nearest; throws EOverflow
@@ -22,7 +53,8 @@ long double TextToNumber(std::string_view s);
 double StoreDouble(long double v);
 
 // The error box's text for a message: a final full stop is added when the
-// message is not empty and its last character's code is above 46.
+// message is not empty and its last character's code is above 46 (so not
+// after ".", " ", "," or "-").
 std::string ErrorBoxText(std::string_view message);
 
 }  // namespace nimbrel

@@ -1,0 +1,7 @@
+#include "engine/number_text.h"
+
+namespace nimbrel {
+
+char DecimalPointChar = '.';
+
+}  // namespace nimbrel

@@ -1,0 +1,25 @@
+// The floating-point environment of the calculator.
+//
+// The program never touches the process's FP environment: it runs in the
+// platform default (round to nearest, ties to even, every trap masked, the x87
+// at its full 64-bit precision), which is the calculator's own arithmetic. The
+// conditions that must become errors are detected in software where they can
+// arise: an overflowing store here, an overflowing text in TextToNumber. The
+// key operations cannot divide by zero or make an invalid operation (the
+// division rule refuses a zero divisor and operands are always finite), so
+// EZeroDivide and EInvalidOp exist only for completeness of the hierarchy.
+
+#include <cmath>
+
+#include "engine/errors.h"
+#include "engine/number_text.h"
+
+namespace nimbrel {
+
+double StoreDouble(long double v) {
+  const double d = static_cast<double>(v);  // rounds to nearest
+  if (std::isinf(d) && !std::isinf(v)) throw EOverflow();
+  return d;
+}
+
+}  // namespace nimbrel

@@ -1,0 +1,207 @@
+// Key sequences pressed through the keypad table and PressKey, the road the
+// window takes. Keys are typed as in calc-keys: 0-9 + - * / = and C (clear).
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/keypad.h"
+#include "tests/engine/separator_guard.h"
+#include "tools/engine/key_replay.h"
+
+namespace nimbrel {
+namespace {
+
+// Presses `keys` on `calc`; the display after each key, "!" and the box text
+// after a failure, joined by " | ".
+std::string Press(Calculator& calc, const std::string& keys) {
+  std::string reason;
+  const auto shown = tools::ReplayKeys(keys, calc, reason);
+  EXPECT_TRUE(shown.has_value()) << reason;
+  return shown.value_or("");
+}
+
+std::string Repeat(const std::string& keys, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += (i > 0 ? " " : "") + keys;
+  return out;
+}
+
+const std::string kEightDigits = "1 0 0 0 0 0 0 0 0";  // 100000000
+const std::string kE16 = kEightDigits + " * " + kEightDigits + " =";
+
+struct SequenceRow {
+  const char* name;
+  std::string keys;
+  char sep;
+  std::string shown;  // a leading "... | " compares the end only
+};
+
+class KeySequences : public ::testing::TestWithParam<SequenceRow> {};
+
+TEST_P(KeySequences, ShowsDisplayAfterEachKey) {
+  const SequenceRow& row = GetParam();
+  testing::SeparatorGuard sep(row.sep);
+  Calculator calc;
+  const std::string shown = Press(calc, row.keys);
+  const std::string ellipsis = "... | ";
+  if (row.shown.starts_with(ellipsis)) {
+    EXPECT_TRUE(shown.ends_with(row.shown.substr(ellipsis.size()))) << shown;
+  } else {
+    EXPECT_EQ(shown, row.shown);
+  }
+}
+
+const std::string kEmptyRejected = "!'' is not a valid floating point value.";
+
+const SequenceRow kSequenceRows[] = {
+    {"digits_stop_at_nine", "1 2 3 4 5 6 7 8 9 0 1 2", '.',
+     "1 | 12 | 123 | 1234 | 12345 | 123456 | 1234567 | 12345678 | 123456789 | 123456789 | 123456789 | 123456789"},
+    {"lone_zero_replaced", "0 0 7", '.', "0 | 0 | 7"},
+    {"equals_repeats_operator", "2 + 3 = =", '.', "2 | 0 | 3 | 5 | 7"},
+    {"subtract_repeats", "1 0 - 2 5 = =", '.', "1 | 10 | 0 | 2 | 25 | -15 | 25"},
+    {"divide_by_zero_refused", "6 / 0 =", '.', "6 | 0 | 0 | 0"},
+    {"refused_shows_previous_result", "8 * 2 = 5 / 0 =", '.', "8 | 0 | 2 | 16 | 165 | 0 | 0 | 16"},
+    {"negative_dividend_refused", "7 - 9 = / 2 =", '.', "7 | 0 | 9 | -2 | 0 | 2 | -2"},
+    {"no_operator_shows_result", "5 =", '.', "5 | 0"},
+    {"clear_keeps_pending", "2 + 3 = C 4 =", '.', "2 | 0 | 3 | 5 | 0 | 4 | 6"},
+    {"no_running_total", "2 + 3 + 4 =", '.', "2 | 0 | 3 | 0 | 4 | 7"},
+    {"second_operator_reads_zero", "5 + + 3 =", '.', "5 | 0 | 0 | 3 | 3"},
+    {"digits_append_to_result", "2 + 3 = 1", '.', "2 | 0 | 3 | 5 | 51"},
+    {"result_cut_to_nine", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 =", '.', "... | 123456789"},
+    {"ten_digit_result_cut", "9 9 9 9 9 9 9 9 9 + 1 =", '.', "... | 100000000"},
+    {"exponent_cut_off", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 = =", '.', "... | 1.2345678 | 152415776"},
+    {"cut_exponent_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", '.', "... | 1.234567E | 15241556."},
+    {"full_display_takes_no_digit", "1 / 3 = 5", '.', "... | 0.3333333 | 0.3333333"},
+    {"smallest_plain_result", "1 / 1 0 0 0 0 =", '.', "... | 0.0001"},
+    {"exponent_result", "1 / 1 0 0 0 0 0 =", '.', "... | 1E-5"},
+    {"operator_on_empty_display", "+ 3 =", '.', kEmptyRejected + " | 3 | 3"},
+    {"equals_on_empty_display", "=", '.', kEmptyRejected},
+    {"exponent_extended", kE16 + " 0", '.', "... | 1E16 | 1E160"},
+    {"stored_overflow", kE16 + " 0 0 +", '.', "... | 1E1600 | !Floating point overflow."},
+    {"exponent_left_over", kE16 + " 0 0 0 0 0 +", '.',
+     "... | 1E1600000 | !'1E1600000' is not a valid floating point value."},
+    {"comma_result", "1 / 3 =", ',', "1 | 0 | 3 | 0,3333333"},
+    {"comma_cut_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", ',', "... | 1,234567E | 15241556,"},
+    {"comma_small_result", "1 / 1 0 0 0 0 0 0 0 =", ',', "... | 1E-7"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, KeySequences, ::testing::ValuesIn(kSequenceRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The registers after a key that failed: what the steps before the failure set
+// stays, nothing after it runs.
+struct FailureRow {
+  const char* name;
+  std::string keys;  // the last key fails
+  Registers after;
+};
+
+class FailedKeys : public ::testing::TestWithParam<FailureRow> {};
+
+TEST_P(FailedKeys, KeepRegistersOfEarlierSteps) {
+  const FailureRow& row = GetParam();
+  testing::SeparatorGuard sep('.');
+  Calculator calc;
+  const std::string shown = Press(calc, row.keys);
+  EXPECT_EQ(shown.substr(shown.rfind(" | ") == std::string::npos ? 0 : shown.rfind(" | ") + 3, 1), "!") << shown;
+  const Registers& r = calc.registers();
+  EXPECT_EQ(r.PendingOp, row.after.PendingOp);
+  EXPECT_EQ(r.FirstOperand, row.after.FirstOperand);
+  EXPECT_EQ(r.SecondOperand, row.after.SecondOperand);
+  EXPECT_EQ(r.ResultValue, row.after.ResultValue);
+  EXPECT_EQ(r.DisplayText, row.after.DisplayText);
+}
+
+const FailureRow kFailureRows[] = {
+    // PendingOp is set before the display is read.
+    {"operator_on_empty", "+", {kOpAdd, 0, 0, 0, ""}},
+    {"equals_on_empty", "=", {kOpNone, 0, 0, 0, ""}},
+    {"operator_store_overflows", kE16 + " 0 0 +", {kOpAdd, 1e8, 1e8, 1e16, "1E1600"}},
+    {"operator_text_rejected", kE16 + " 0 0 0 0 0 -", {kOpSubtract, 1e8, 1e8, 1e16, "1E1600000"}},
+    {"equals_store_overflows", kE16 + " 0 0 =", {kOpMultiply, 1e8, 1e8, 1e16, "1E1600"}},
+    {"equals_text_rejected", kE16 + " 0 0 0 0 0 =", {kOpMultiply, 1e8, 1e8, 1e16, "1E1600000"}},
+    // 1E16 times 1E8 by each further =: the 37th shows 1E304, the 38th fails
+    // storing the result, after SecondOperand took the shown 1E304.
+    {"result_overflows", kE16 + " " + Repeat("=", 37), {kOpMultiply, 1e8, 1e304, 1e304, "1E304"}},
+    {"result_keeps_overflowing", kE16 + " " + Repeat("=", 39), {kOpMultiply, 1e8, 1e304, 1e304, "1E304"}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, FailedKeys, ::testing::ValuesIn(kFailureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeySequences, ThirtyEighthEqualsOverflows) {
+  testing::SeparatorGuard sep('.');
+  Calculator calc;
+  const std::string shown = Press(calc, kE16 + " " + Repeat("=", 37));
+  EXPECT_NE(shown.find("1E16 | 1E24 | 1E32 | 1E40 |"), std::string::npos) << shown;
+  EXPECT_TRUE(shown.ends_with("1E296 | 1E304 | !Floating point overflow.")) << shown;
+}
+
+// A display written under "." is rejected once the user has switched to ",".
+TEST(KeySequences, SeparatorChangedBetweenKeys) {
+  testing::SeparatorGuard sep('.');
+  Calculator calc;
+  EXPECT_EQ(Press(calc, "1 / 2 ="), "1 | 0 | 2 | 0.5");
+  DecimalPointChar = ',';
+  EXPECT_EQ(Press(calc, "+"), "!'0.5' is not a valid floating point value.");
+  EXPECT_EQ(calc.registers().PendingOp, kOpAdd);
+  EXPECT_EQ(calc.registers().FirstOperand, 1.0);
+}
+
+// What the window sees of one key press, in order.
+class RecordingFace final : public KeyFace {
+ public:
+  void PlayClip(ClipId clip) override { log.push_back("clip " + std::to_string(clip)); }
+  void ShowDisplay(const std::string& text) override { log.push_back("show " + text); }
+  std::vector<std::string> log;
+};
+
+TEST(PressKey, ClipThenRegistersThenDisplay) {
+  Calculator calc;
+  RecordingFace face;
+  PressKey(*FindKey("Image6"), calc, face);  // 7
+  PressKey(*FindKey("Image2"), calc, face);  // clear: no clip
+  PressKey(*FindKey("Image28"), calc, face);  // 0 replaces the lone 0
+  EXPECT_EQ(face.log, (std::vector<std::string>{"clip 7", "show 7", "show 0", "clip 10", "show 0"}));
+}
+
+TEST(PressKey, FailureSkipsTheDisplayStep) {
+  Calculator calc;
+  RecordingFace face;
+  EXPECT_THROW(PressKey(*FindKey("Image34"), calc, face), EConvertError);  // divide on the empty display
+  EXPECT_THROW(PressKey(*FindKey("Image27"), calc, face), EConvertError);  // equals
+  EXPECT_EQ(face.log, (std::vector<std::string>{"clip 14", "clip 15"}));
+  EXPECT_EQ(calc.registers().PendingOp, kOpDivide);
+}
+
+// The window creates the hotspots in this order (later ones on top) and the
+// sound player relies on the clip of each row.
+TEST(Keypad, HotspotsInStoredOrderWithTheirClips) {
+  struct Expected {
+    const char* hotspot;
+    const char* spoken;
+    ClipId clip;
+  };
+  const Expected expected[] = {
+      {"Image2", "clear", kNoClip}, {"Image4", "nine", 9},        {"Image5", "eight", 8},
+      {"Image6", "seven", 7},       {"Image27", "equals", 15},    {"Image28", "zero", 10},
+      {"Image29", "minus", 12},     {"Image30", "plus", 11},      {"Image31", "three", 3},
+      {"Image32", "two", 2},        {"Image33", "one", 1},        {"Image34", "divided by", 14},
+      {"Image35", "times", 13},     {"Image36", "six", 6},        {"Image37", "five", 5},
+      {"Image38", "four", 4},
+  };
+  ASSERT_EQ(std::size(expected), kKeypad.size());
+  for (std::size_t i = 0; i < kKeypad.size(); ++i) {
+    EXPECT_EQ(kKeypad[i].hotspot, expected[i].hotspot) << i;
+    EXPECT_EQ(kKeypad[i].spokenName, expected[i].spoken) << i;
+    EXPECT_EQ(kKeypad[i].clip, expected[i].clip) << i;
+    EXPECT_EQ(FindKey(expected[i].hotspot), &kKeypad[i]);
+  }
+  EXPECT_EQ(FindKey("Image39"), nullptr);  // the background has no key
+}
+
+}  // namespace
+}  // namespace nimbrel

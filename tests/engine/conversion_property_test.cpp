@@ -1,0 +1,173 @@
+// Seeded random checks over doubles of every magnitude: NumberToText against
+// an exact decimal expansion, and the texts it writes against TextToNumber.
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/number_text.h"
+#include "tests/engine/exact_decimal.h"
+#include "tests/engine/separator_guard.h"
+
+namespace nimbrel {
+namespace {
+
+constexpr std::uint64_t kE15 = 1'000'000'000'000'000;
+constexpr std::uint64_t kE17 = 100'000'000'000'000'000;
+constexpr std::uint64_t kE18 = 1'000'000'000'000'000'000;
+
+// Positive finite doubles: uniform bit patterns (every binary exponent,
+// subnormals included), neighbours of powers of ten, neighbours of the
+// midpoints where the 16th digit decides the 15-digit rounding, and short
+// decimals like those a user types.
+std::vector<double> SampleDoubles(std::uint64_t seed, int per_kind) {
+  std::mt19937_64 rng(seed);
+  std::vector<double> out;
+  auto neighbours = [&out, &rng](double x) {
+    const int steps = static_cast<int>(rng() % 4);
+    double down = x, up = x;
+    for (int i = 0; i < steps; ++i) {
+      down = std::nextafter(down, 0.0);
+      up = std::nextafter(up, INFINITY);
+    }
+    for (double y : {x, down, up}) {
+      if (std::isfinite(y) && y > 0) out.push_back(y);
+    }
+  };
+  for (int i = 0; i < per_kind; ++i) {
+    const double bits = std::bit_cast<double>(rng() & 0x7fff'ffff'ffff'ffffU);
+    if (std::isfinite(bits) && bits != 0) out.push_back(bits);
+    const double subnormal = std::bit_cast<double>(rng() & 0x000f'ffff'ffff'ffffU);
+    if (subnormal != 0) out.push_back(subnormal);
+
+    const int decade = static_cast<int>(rng() % 632) - 323;
+    neighbours(std::strtod(("1e" + std::to_string(decade)).c_str(), nullptr));
+
+    // A 15-digit number followed by the digit 5 (or 4999... / 5000...1).
+    const std::uint64_t fifteen = kE15 / 10 + rng() % (kE15 - kE15 / 10);
+    static const char* const kTails[] = {"5", "49999", "50001"};
+    const std::string tail = kTails[rng() % 3];
+    const int exponent = static_cast<int>(rng() % 600) - 320;
+    neighbours(std::strtod((std::to_string(fifteen) + tail + "e" + std::to_string(exponent)).c_str(), nullptr));
+
+    const double typed = static_cast<double>(rng() % 1'000'000'000) / std::pow(10.0, static_cast<double>(rng() % 12));
+    if (typed != 0) out.push_back(typed);
+  }
+  return out;
+}
+
+// Digits and decimal exponent read off a text: "-1.5E-7" gives "15" and -6.
+struct ShownDigits {
+  std::string digits;
+  int k = 0;
+};
+
+ShownDigits ReadShown(std::string text, char sep) {
+  if (text[0] == '-') text.erase(0, 1);
+  int exponent = 0;
+  if (const auto e = text.find('E'); e != std::string::npos) {
+    exponent = std::stoi(text.substr(e + 1));
+    text.resize(e);
+  }
+  const auto point = text.find(sep);
+  int integer_digits = static_cast<int>(point == std::string::npos ? text.size() : point);
+  if (point != std::string::npos) text.erase(point, 1);
+  const auto first = text.find_first_not_of('0');
+  ShownDigits shown;
+  shown.digits = text.substr(first);
+  shown.k = integer_digits - static_cast<int>(first) + exponent;
+  while (shown.digits.back() == '0') shown.digits.pop_back();
+  return shown;
+}
+
+// What the display should show for an 18-digit rounding `d18` of 10^(k-18) units.
+ShownDigits RoundToFifteen(std::uint64_t d18, int k) {
+  if (d18 == kE18) {
+    d18 = kE17;
+    ++k;
+  }
+  std::uint64_t d15 = d18 / 1000;
+  if ((d18 / 100) % 10 >= 5 && ++d15 == kE15) {
+    d15 /= 10;
+    ++k;
+  }
+  ShownDigits shown{std::to_string(d15), k};
+  while (shown.digits.back() == '0') shown.digits.pop_back();
+  return shown;
+}
+
+// The 18-digit roundings a 64-bit-significand computation may reach: the
+// exact nearest, and, when the exact value lies near a midpoint (within the
+// few units of 2^-64 relative error that the computation makes), the other
+// neighbour too.
+std::vector<ShownDigits> ExpectedShown(double x) {
+  const testing::ExactDecimal exact = testing::ExpandExactly(x);
+  std::string head = exact.digits.substr(0, 18);
+  head.resize(18, '0');
+  const std::uint64_t below = std::stoull(head);
+  const std::string rest = exact.digits.size() > 18 ? exact.digits.substr(18) : "";
+  const char first = rest.empty() ? '0' : rest[0];
+  const bool above_half = first > '5' || (first == '5' && rest.size() > 1);
+  const bool is_half = first == '5' && rest.size() == 1;
+  std::uint64_t nearest = below + (above_half || (is_half && below % 2 == 1) ? 1 : 0);
+  std::vector<ShownDigits> out{RoundToFifteen(nearest, exact.k)};
+  if (first >= '2' && first <= '7') out.push_back(RoundToFifteen(nearest == below ? below + 1 : below, exact.k));
+  return out;
+}
+
+class ConversionProperties : public ::testing::TestWithParam<char> {
+ protected:
+  ConversionProperties() : sep_(GetParam()) {}
+  testing::SeparatorGuard sep_;
+};
+
+TEST_P(ConversionProperties, DigitsMatchExactExpansion) {
+  int checked = 0;
+  for (double x : SampleDoubles(20261215, 4000)) {
+    const std::string text = NumberToText(x);
+    const ShownDigits shown = ReadShown(text, GetParam());
+    const bool exponent_form = text.find('E') != std::string::npos;
+    EXPECT_EQ(exponent_form, shown.k > 15 || shown.k < -3) << text;
+    bool matched = false;
+    for (const ShownDigits& expected : ExpectedShown(x)) {
+      matched = matched || (expected.digits == shown.digits && expected.k == shown.k);
+    }
+    EXPECT_TRUE(matched) << std::hexfloat << x << " shown as " << text << ", exact digits "
+                         << testing::ExpandExactly(x).digits << " k=" << testing::ExpandExactly(x).k;
+    ++checked;
+  }
+  EXPECT_GT(checked, 15000);
+}
+
+TEST_P(ConversionProperties, EveryWrittenTextAndItsBeginningsReadBack) {
+  for (double x : SampleDoubles(7, 3000)) {
+    const std::string text = NumberToText(x);
+    ASSERT_GE(text.size(), 1U);
+    ASSERT_LE(text.size(), 22U);
+    EXPECT_EQ(NumberToText(-x), "-" + text);
+
+    // Within half a unit of the 15th digit.
+    const long double back = TextToNumber(text);
+    EXPECT_LE(std::fabs(back - x), 5.01e-15L * x) << text;
+
+    for (std::size_t len = 1; len <= text.size(); ++len) {
+      const std::string beginning = text.substr(0, len);
+      if (beginning.find_first_of("0123456789") == std::string::npos) continue;
+      EXPECT_NO_THROW(TextToNumber(beginning)) << beginning;
+      EXPECT_NO_THROW(TextToNumber("-" + beginning)) << beginning;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Separators, ConversionProperties, ::testing::Values('.', ','),
+                         [](const auto& info) { return info.param == '.' ? "dot" : "comma"; });
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,39 @@
+// The worked examples at the top of engine/number_text.h, run as written.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/errors.h"
+#include "engine/number_text.h"
+#include "tests/engine/separator_guard.h"
+
+namespace nimbrel {
+namespace {
+
+TEST(HeaderExamples, NumberToText) {
+  testing::SeparatorGuard sep('.');
+  EXPECT_EQ(NumberToText(0.1 + 0.2), "0.3");
+  EXPECT_EQ(NumberToText(2.0 / 3), "0.666666666666667");
+  EXPECT_EQ(NumberToText(999999999999999.0), "999999999999999");
+  EXPECT_EQ(NumberToText(1e15), "1E15");
+  EXPECT_EQ(NumberToText(0.00001), "1E-5");
+  EXPECT_EQ(NumberToText(-0.0), "0");
+}
+
+TEST(HeaderExamples, TextToNumber) {
+  testing::SeparatorGuard sep('.');
+  EXPECT_EQ(TextToNumber("  7  "), 7.0L);
+  EXPECT_EQ(TextToNumber("1.234567E"), 1234567.0L / 1000000);
+  const long double minus_zero = TextToNumber("-.");
+  EXPECT_TRUE(minus_zero == 0 && std::signbit(minus_zero));
+  const long double big = TextToNumber("1E1600");
+  EXPECT_GT(big, 1e1599L);
+  EXPECT_THROW(StoreDouble(big), EOverflow);
+  EXPECT_THROW(TextToNumber("1E5000"), EConvertError);
+}
+
+TEST(HeaderExamples, ErrorBoxText) { EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow."); }
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,86 @@
+#include "tools/engine/key_replay.h"
+
+#include <vector>
+
+#include "engine/errors.h"
+#include "engine/number_text.h"
+
+namespace nimbrel::tools {
+namespace {
+
+char KeyLegend(const KeyRow& row) {
+  switch (row.kind) {
+    case KeyKind::Digit:
+      return row.digit;
+    case KeyKind::Clear:
+      return 'C';
+    case KeyKind::Equals:
+      return '=';
+    case KeyKind::Operator:
+      break;
+  }
+  switch (row.opCode) {
+    case kOpAdd:
+      return '+';
+    case kOpSubtract:
+      return '-';
+    case kOpMultiply:
+      return '*';
+    default:
+      return '/';
+  }
+}
+
+// A replay has no sound, and reads the display from the registers.
+class SilentFace final : public KeyFace {
+ public:
+  void PlayClip(ClipId) override {}
+  void ShowDisplay(const std::string&) override {}
+};
+
+}  // namespace
+
+const KeyRow* FindKeyByLegend(std::string_view token) {
+  if (token.size() != 1) return nullptr;
+  for (const KeyRow& row : kKeypad) {
+    if (KeyLegend(row) == token[0]) return &row;
+  }
+  return nullptr;
+}
+
+std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, std::string& reason) {
+  std::vector<const KeyRow*> keys;
+  for (std::size_t start = 0; start < line.size();) {
+    std::size_t space = line.find(' ', start);
+    if (space == std::string_view::npos) space = line.size();
+    const std::string_view token = line.substr(start, space - start);
+    const KeyRow* row = FindKeyByLegend(token);
+    if (row == nullptr) {
+      reason = token.empty() ? "keys must be separated by single spaces"
+                             : "unknown key '" + std::string(token) + "'";
+      return std::nullopt;
+    }
+    keys.push_back(row);
+    start = space + 1;
+    if (start == line.size()) {  // a trailing space
+      reason = "keys must be separated by single spaces";
+      return std::nullopt;
+    }
+  }
+
+  SilentFace face;
+  std::string out;
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    if (i > 0) out += " | ";
+    try {
+      PressKey(*keys[i], calc, face);
+      out += calc.registers().DisplayText;
+    } catch (const Exception& e) {
+      out += '!';
+      out += ErrorBoxText(e.Message());
+    }
+  }
+  return out;
+}
+
+}  // namespace nimbrel::tools

@@ -1,0 +1,24 @@
+#pragma once
+// Replays typed key sequences on a calculator, for calc-keys and the key
+// tests. Keys are one-character ASCII names separated by single spaces:
+// 0-9, + - * / =, and C for the clear key.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/calculator.h"
+#include "engine/keypad.h"
+
+namespace nimbrel::tools {
+
+// The keypad row typed as `token`; nullptr when there is none.
+const KeyRow* FindKeyByLegend(std::string_view token);
+
+// Presses the keys of `line` on `calc` through PressKey, the window's own
+// road, and returns for each key the display after it, or "!" and the
+// error-box text when it failed, joined by " | ". A malformed line presses
+// nothing: it returns nothing and says why in `reason`.
+std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, std::string& reason);
+
+}  // namespace nimbrel::tools
