@@ -86,7 +86,7 @@ void paintKey(QPainter &p, const KeyArt &key, const FaceFonts &fonts)
 
     // A lighter rim low on the key and a gloss high on it make it round.
     p.setPen(Qt::NoPen);
-    p.setBrush(colour.darker(118));
+    p.setBrush(colour.darker(110));
     p.save();
     p.setClipRegion(QRegion(body.toAlignedRect(), QRegion::Ellipse));
     QPainterPath lower;
@@ -105,7 +105,7 @@ void paintKey(QPainter &p, const KeyArt &key, const FaceFonts &fonts)
     const QPointF centre = oval.center();
     if (key.kind == KeyKind::Clear) {
         QFont font(fonts.arabic);
-        font.setPixelSize(31);
+        font.setPixelSize(26);
         font.setBold(true);
         paintEdged(p, centredText(QString::fromUtf8(key.text), font, centre), kClearLegend,
                    QColor(255, 236, 170), 3);

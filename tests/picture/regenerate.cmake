@@ -1,0 +1,36 @@
+# Runs the picture generator twice into empty folders, compares the two runs
+# byte for byte, then runs the picture checks on the first.
+foreach(var GENERATOR CHECKS WORK_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "regenerate.cmake: ${var} is not set")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${WORK_DIR})
+foreach(run first second)
+  file(MAKE_DIRECTORY ${WORK_DIR}/${run})
+  execute_process(COMMAND ${GENERATOR} ${WORK_DIR}/${run} RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "the generator failed (${status}) on its ${run} run")
+  endif()
+endforeach()
+
+foreach(asset face.bmp mainicon.ico window.ico)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+                    ${WORK_DIR}/first/${asset} ${WORK_DIR}/second/${asset}
+                  RESULT_VARIABLE differs)
+  if(NOT differs EQUAL 0)
+    message(FATAL_ERROR "two runs of the generator wrote different ${asset}")
+  endif()
+endforeach()
+
+execute_process(
+  COMMAND ${CHECKS}
+    --face=${WORK_DIR}/first/face.bmp
+    --mainicon=${WORK_DIR}/first/mainicon.ico
+    --window-icon=${WORK_DIR}/first/window.ico
+  RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the regenerated assets fail the picture checks")
+endif()
+file(REMOVE_RECURSE ${WORK_DIR})
