@@ -1,0 +1,171 @@
+// Finds clips in a recording of the sink's monitor (signed 16-bit mono at
+// 11025 Hz, as parec writes it), for the tests against a real sound server.
+//   clip_scan FILE find CLIP [FIRST_MS]    "<start ms> <score>": where the clip
+//                                          (or its first FIRST_MS) matches best;
+//                                          the score is a correlation, 1 = exact
+//   clip_scan FILE follows CLIP START_MS   "<ms>": until when the recording
+//                                          follows the clip laid at START_MS
+//   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
+// CLIP is a stand-in clip number, or "stored:N" for the embedded clip N.
+
+#include <cmath>
+#include <complex>
+#include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "resources/assets.h"
+#include "tests/sound/test_clips.h"
+
+namespace {
+
+constexpr double kRate = 11025;
+
+[[noreturn]] void Fail(const std::string& why) {
+  std::cerr << "clip_scan: " << why << '\n';
+  std::exit(2);
+}
+
+std::vector<float> ReadRecording(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) Fail(std::string("cannot read ") + path);
+  std::vector<float> out;
+  unsigned char b[2];
+  while (in.read(reinterpret_cast<char*>(b), 2)) {
+    out.push_back(static_cast<std::int16_t>(b[0] | b[1] << 8) / 32768.0f);
+  }
+  return out;
+}
+
+std::vector<float> Clip(const std::string& name) {
+  const bool stored = name.rfind("stored:", 0) == 0;
+  int id = 0;
+  try {
+    id = std::stoi(stored ? name.substr(7) : name);
+  } catch (const std::exception&) {
+    Fail("\"" + name + "\" is not a clip number");
+  }
+  const auto file = stored ? nimbrel::ClipResource(id) : nimbrel::stand_in::TestClip(id);
+  if (file.empty()) Fail("there is no clip " + name);
+  return nimbrel::stand_in::MonoSamples(file);
+}
+
+void Fft(std::vector<std::complex<double>>& a, bool inverse) {
+  const std::size_t n = a.size();
+  for (std::size_t i = 1, j = 0; i < n; ++i) {
+    std::size_t bit = n >> 1;
+    for (; j & bit; bit >>= 1) j ^= bit;
+    j ^= bit;
+    if (i < j) std::swap(a[i], a[j]);
+  }
+  for (std::size_t len = 2; len <= n; len <<= 1) {
+    const double angle = 2 * M_PI / static_cast<double>(len) * (inverse ? 1 : -1);
+    const std::complex<double> step(std::cos(angle), std::sin(angle));
+    for (std::size_t i = 0; i < n; i += len) {
+      std::complex<double> w(1);
+      for (std::size_t k = 0; k < len / 2; ++k) {
+        const auto u = a[i + k];
+        const auto v = a[i + k + len / 2] * w;
+        a[i + k] = u + v;
+        a[i + k + len / 2] = u - v;
+        w *= step;
+      }
+    }
+  }
+}
+
+// Normalised cross-correlation of `clip` laid at every offset of `rec`.
+void Find(const std::vector<float>& rec, const std::vector<float>& clip) {
+  if (clip.size() > rec.size()) Fail("the recording is shorter than the clip");
+  std::size_t n = 1;
+  while (n < rec.size() + clip.size()) n <<= 1;
+  std::vector<std::complex<double>> a(n), b(n);
+  for (std::size_t i = 0; i < rec.size(); ++i) a[i] = rec[i];
+  for (std::size_t i = 0; i < clip.size(); ++i) b[i] = clip[i];
+  Fft(a, false);
+  Fft(b, false);
+  for (std::size_t i = 0; i < n; ++i) a[i] *= std::conj(b[i]);
+  Fft(a, true);
+
+  double clipEnergy = 0;
+  for (float v : clip) clipEnergy += double{v} * v;
+  std::vector<double> prefix(rec.size() + 1);
+  for (std::size_t i = 0; i < rec.size(); ++i) prefix[i + 1] = prefix[i] + double{rec[i]} * rec[i];
+
+  double best = -2;
+  std::size_t bestAt = 0;
+  for (std::size_t k = 0; k + clip.size() <= rec.size(); ++k) {
+    const double energy = prefix[k + clip.size()] - prefix[k];
+    if (energy < 1e-4 * clipEnergy) continue;  // silence matches nothing
+    const double score = a[k].real() / static_cast<double>(n) / std::sqrt(energy * clipEnergy);
+    if (score > best) {
+      best = score;
+      bestAt = k;
+    }
+  }
+  std::printf("%.3f %.3f\n", bestAt * 1000 / kRate, best < -1 ? 0.0 : best);
+}
+
+// Walks 20 ms windows from `startMs`: the recording follows the clip while
+// each window where the clip is loud correlates with it.
+void Follows(const std::vector<float>& rec, const std::vector<float>& clip, double startMs) {
+  const auto start = static_cast<std::size_t>(std::lround(startMs * kRate / 1000));
+  const std::size_t window = static_cast<std::size_t>(kRate / 50);
+  double clipMean = 0;
+  for (float v : clip) clipMean += double{v} * v;
+  clipMean /= static_cast<double>(clip.size());
+  std::size_t until = 0;
+  for (std::size_t w = 0; w + window <= clip.size() && start + w + window <= rec.size(); w += window) {
+    double dot = 0, ce = 0, re = 0;
+    for (std::size_t i = w; i < w + window; ++i) {
+      dot += double{clip[i]} * rec[start + i];
+      ce += double{clip[i]} * clip[i];
+      re += double{rec[start + i]} * rec[start + i];
+    }
+    if (ce < 0.2 * clipMean * static_cast<double>(window)) continue;  // the clip is quiet here
+    if (re <= 0 || dot / std::sqrt(ce * re) < 0.7) break;
+    until = w + window;
+  }
+  std::printf("%.3f\n", (start + until) * 1000 / kRate);
+}
+
+void Level(const std::vector<float>& rec, double fromMs, double toMs) {
+  auto from = static_cast<std::size_t>(std::max(0.0, fromMs) * kRate / 1000);
+  auto to = std::min(rec.size(), static_cast<std::size_t>(std::max(0.0, toMs) * kRate / 1000));
+  double sum = 0;
+  for (std::size_t i = from; i < to; ++i) sum += double{rec[i]} * rec[i];
+  std::printf("%.5f\n", to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0);
+}
+
+double Number(const char* text) {
+  try {
+    return std::stod(text);
+  } catch (const std::exception&) {
+    Fail(std::string("\"") + text + "\" is not a number");
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string usage =
+      "usage: clip_scan FILE find CLIP [FIRST_MS] | follows CLIP START_MS | level FROM_MS TO_MS";
+  if (argc < 5 && !(argc == 4 && std::string(argv[2]) == "find")) Fail(usage);
+  const std::vector<float> rec = ReadRecording(argv[1]);
+  const std::string what = argv[2];
+  if (what == "find") {
+    std::vector<float> clip = Clip(argv[3]);
+    if (argc > 4) clip.resize(std::min(clip.size(), static_cast<std::size_t>(Number(argv[4]) * kRate / 1000)));
+    Find(rec, clip);
+  } else if (what == "follows") {
+    Follows(rec, Clip(argv[3]), Number(argv[4]));
+  } else if (what == "level") {
+    Level(rec, Number(argv[3]), Number(argv[4]));
+  } else {
+    Fail(usage);
+  }
+  return 0;
+}

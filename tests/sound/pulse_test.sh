@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# The clip player against a real PulseAudio server started here: sound reaches
+# the sink, a new clip cuts the old one, and neither a missing server nor one
+# that goes away mid-clip delays a click, and sound comes back with the server.
+#   pulse_test.sh BIN_DIR     (BIN_DIR holds clip_driver and clip_scan)
+set -euo pipefail
+bin=$1
+command -v pulseaudio >/dev/null && command -v parec >/dev/null || {
+  echo "SKIP: pulseaudio and parec are needed (tools/setup.sh test)"
+  exit 77
+}
+source "$(dirname "$0")/pulse_lib.sh"
+pulse_setup
+
+# The driver stays up across server restarts, as the program would.
+mkfifo "$pulse_dir/commands"
+"$bin/clip_driver" <"$pulse_dir/commands" >"$pulse_dir/driver.out" 2>"$pulse_dir/driver.err" &
+driver_pid=$!
+pulse_pids+=("$driver_pid")
+exec 3>"$pulse_dir/commands"
+sent=0
+play() {
+  echo "play $1" >&3
+  sent=$((sent + 1))
+  wait_for 30 answered "$sent" ||
+    fail "PlayClip($1) did not return"
+}
+answered() { test "$(grep -c '^played' "$pulse_dir/driver.out")" -ge "$1"; }
+scan() { "$bin/clip_scan" "$@"; }
+expect_clip() {  # recording clip: prints where the clip starts, in ms
+  local found
+  found=$(scan "$1" find "$2" ${3:-})
+  is "${found#* }" '>' 0.8 || fail "clip $2 is not in $1 (best match: $found)"
+  echo "${found% *}"
+}
+length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
+
+echo "-- no server at all: clicks return and nothing breaks"
+for clip in 7 16 0 11; do play "$clip"; done
+
+echo "-- the server comes: the next click sounds"
+start_server
+start_recording "$pulse_dir/first.raw"
+play 7
+sleep 1.2
+echo "-- the figure's long clip, cut by a key after 0.5 s"
+play 16
+sleep 0.5
+play 11
+sleep 2
+stop_recording
+rec=$pulse_dir/first.raw
+at7=$(expect_clip "$rec" 7)
+at16=$(expect_clip "$rec" 16 400)
+at11=$(expect_clip "$rec" 11)
+is "$at7" '<' "$at16" && is "$at16" '<' "$at11" || fail "clips out of order: 7 $at7, 16 $at16, 11 $at11"
+cut=$(scan "$rec" follows 16 "$at16")
+echo "   clip 16 from $at16 ms, followed until $cut ms; clip 11 from $at11 ms"
+is "$cut" '>' "$at16 + 300" || fail "clip 16 played only until $cut ms"
+is "$cut" '>' "$at11 - 100" && is "$cut" '<' "$at11 + 100" || fail "clip 16 was not cut when clip 11 started"
+end11=$(scan "$rec" follows 11 "$at11")
+level=$(scan "$rec" level "$(calc "$end11 + 100")" "$(length_ms "$rec")")
+is "$end11 - $at11" '>' 500 || fail "clip 11 did not play on"
+is "$level" '<' 0.005 || fail "something plays on after clip 11 (level $level): clip 16 was not stopped"
+
+echo "-- the server goes away mid-clip: clicks still return"
+play 16
+sleep 0.3
+stop_server
+for clip in 7 8 16 11; do play "$clip"; done
+
+echo "-- the server is back: the next click sounds again"
+start_server
+start_recording "$pulse_dir/second.raw"
+play 8
+sleep 1.5
+stop_recording
+expect_clip "$pulse_dir/second.raw" 8 >/dev/null
+
+echo quit >&3
+exec 3>&-
+wait "$driver_pid" || fail "the driver failed: $(cat "$pulse_dir/driver.err")"
+slowest=$(awk '/^slowest/ { print $2 }' "$pulse_dir/driver.out")
+echo "   the slowest PlayClip took $slowest µs"
+# Generous for a loaded machine; a click that waited for the server would take
+# seconds or hang.
+is "$slowest" '<' 500000 || fail "a PlayClip took $slowest µs"
+echo "PASS"
