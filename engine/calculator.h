@@ -39,7 +39,12 @@ class Calculator {
   // the display becomes "0". Throws EConvertError or EOverflow; PendingOp is
   // already set when it does.
   void OperatorKey(std::int32_t code);
-  // Equals key. Throws EConvertError or EOverflow.
+  // Equals key: SecondOperand := the display, then ResultValue := FirstOperand
+  // op SecondOperand in extended precision (divide only when both are above
+  // zero; no operator computes nothing), then the display shows the first
+  // nine characters of ResultValue's text. Throws EConvertError (nothing
+  // changed) or EOverflow (reading the display: nothing changed; storing the
+  // result: SecondOperand already set).
   void EqualsKey();
 
   const Registers& registers() const noexcept { return r_; }

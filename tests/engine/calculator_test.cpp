@@ -106,7 +106,8 @@ TEST_P(FailedKeys, KeepRegistersOfEarlierSteps) {
   testing::SeparatorGuard sep('.');
   Calculator calc;
   const std::string shown = Press(calc, row.keys);
-  EXPECT_EQ(shown.substr(shown.rfind(" | ") == std::string::npos ? 0 : shown.rfind(" | ") + 3, 1), "!") << shown;
+  const std::size_t last = shown.rfind(" | ");
+  EXPECT_EQ(shown[last == std::string::npos ? 0 : last + 3], '!') << shown;
   const Registers& r = calc.registers();
   EXPECT_EQ(r.PendingOp, row.after.PendingOp);
   EXPECT_EQ(r.FirstOperand, row.after.FirstOperand);
