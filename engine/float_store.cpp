@@ -8,6 +8,8 @@
 // key operations cannot divide by zero or make an invalid operation (the
 // division rule refuses a zero divisor and operands are always finite), so
 // EZeroDivide and EInvalidOp exist only for completeness of the hierarchy.
+// The sticky status flags are left as the arithmetic sets them, as every
+// other computation in the process leaves them; nothing reads them.
 
 #include <cmath>
 
