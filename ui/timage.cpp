@@ -12,9 +12,6 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 
 void TImage::setPicture(const QPixmap& picture) {
   picture_ = picture;
-  // Hotspots stay see-through; a picture covers its whole rectangle, which
-  // spares Qt painting the grey window underneath first.
-  setAttribute(Qt::WA_OpaquePaintEvent, !picture_.isNull() && !picture_.hasAlphaChannel());
   update();
 }
 
