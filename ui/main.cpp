@@ -18,11 +18,13 @@ namespace {
 
 // Qt gives up on a missing display with a fatal message and an abort; the
 // user gets one clear line and a plain failure status instead.
-void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString& message) {
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
   if (type != QtFatalMsg) return;
   const char* display = std::getenv("DISPLAY");
-  std::fprintf(stderr, "nimbrel: cannot connect to a display (DISPLAY=%s): %s\n",
-               display ? display : "unset", qPrintable(message));
+  std::fprintf(stderr,
+               "nimbrel: cannot connect to a graphical display (DISPLAY is %s%s).\n"
+               "nimbrel: start it from a desktop session, or under Xvfb.\n",
+               display ? "" : "not set", display ? display : "");
   std::_Exit(1);
 }
 

@@ -1,0 +1,27 @@
+// Renders the calculator's window offscreen with a given display text and
+// writes it as a PNG: the reference an end-to-end run compares its screenshot
+// against, drawn by the same window with the same fonts.
+//   render_display TEXT OUT.png
+
+#include <cstdio>
+
+#include <QApplication>
+
+#include "ui/Unit1.h"
+
+int main(int argc, char* argv[]) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: render_display TEXT OUT.png\n");
+    return 2;
+  }
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  int qtArgc = 1;
+  QApplication app(qtArgc, argv);
+  nimbrel::TForm1 form([](nimbrel::ClipId) {});
+  form.ShowDisplay(argv[1]);
+  if (!form.grab().save(QString::fromLocal8Bit(argv[2]))) {
+    std::fprintf(stderr, "render_display: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  return 0;
+}

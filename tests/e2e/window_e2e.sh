@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The calculator on a real X server: the window's place and size, the keys
+# 1 2 + 3 = clicked where they are painted, the display read back from a
+# screenshot, and the Exit word ending the program with status 0.
+#   window_e2e.sh NIMBREL RENDER_DISPLAY
+set -euo pipefail
+source "$(dirname "$0")/../../tools/ui/xsession.sh"
+nimbrel=$1
+render=$2
+work=$(mktemp -d)
+XVFB_PID= app_pid=
+
+stop() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap stop EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+start_xvfb "$work" || fail "no X server"
+
+# No sound server here: the calculator must work silently.
+PULSE_SERVER=unix:$work/no-sound-server "$nimbrel" 2>"$work/app.log" &
+app_pid=$!
+window=$(nimbrel_window) || fail "no window appeared: $(cat "$work/app.log")"
+
+info=$(xwininfo -id "$window")
+geometry=$(awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
+                /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x, y, w, h}' <<<"$info")
+[[ $geometry == "256 140 503 418" ]] || fail "window at x y w h = $geometry, want 256 140 503 418"
+echo "ok: window at 256,140, 503 x 418"
+
+display_region() { import -window root -crop 292x102+387+195 +repage "$1"; }  # 131..422, 55..156
+wait_for 30 display_region "$work/before.png"
+
+for key in 1 2 + 3 =; do click_key "$key"; done
+
+"$render" 15 "$work/expected-window.png" || fail "cannot render the reference"
+convert "$work/expected-window.png" -crop 292x102+131+55 +repage "$work/expected.png"
+
+# Matches when no more than a few edge pixels differ beyond the fuzz of the
+# two renderings' antialiasing.
+matches() {
+  display_region "$work/after.png" || return 1
+  local differing
+  differing=$(compare -metric AE -fuzz 25% "$work/after.png" "$work/expected.png" null: 2>&1) || true
+  echo "$differing" >"$work/differing"
+  [[ ${differing%%.*} =~ ^[0-9]+$ ]] && ((${differing%%.*} <= 40))
+}
+wait_for 30 matches || fail "display does not show 15 ($(cat "$work/differing") pixels differ)"
+changed=$(compare -metric AE -fuzz 25% "$work/before.png" "$work/after.png" null: 2>&1) || true
+((${changed%%.*} > 200)) || fail "display region did not change ($changed pixels)"
+echo "ok: 1 2 + 3 = shows 15 ($(cat "$work/differing") edge pixels differ from the reference)"
+
+xdotool mousemove $((256 + 410)) $((140 + 45)) click 1
+for ((i = 0; i < 300; i++)); do
+  kill -0 "$app_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$app_pid" 2>/dev/null && fail "Exit did not end the program"
+status=0
+wait "$app_pid" || status=$?
+app_pid=
+((status == 0)) || fail "exit status $status"
+echo "ok: Exit ends the program with status 0"

@@ -1,0 +1,50 @@
+# Shell helpers for running the calculator on a private Xvfb server; sourced
+# by tools/ui/screenshot.sh, the end-to-end test and the start-up benchmark.
+# Everything started here is stopped by its process id.
+
+# Polls a command for up to $1 seconds.
+wait_for() {
+  local seconds=$1; shift
+  local i
+  for ((i = 0; i < seconds * 10; i++)); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Starts Xvfb on a free display; sets XVFB_PID and exports DISPLAY.
+# $1: a scratch folder.
+start_xvfb() {
+  local work=$1
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  XVFB_PID=$!
+  if ! wait_for 30 test -s "$work/display"; then
+    echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2
+    return 1
+  fi
+  export DISPLAY=:$(head -1 "$work/display")
+}
+
+# The window id of the calculator, once it is mapped (up to 30 s).
+nimbrel_window() {
+  wait_for 30 xdotool search --onlyvisible --name '^Nimbrel 1\.3$' || return 1
+  xdotool search --onlyvisible --name '^Nimbrel 1\.3$' | head -1
+}
+
+# Clicks a key of the window at 256,140 by its legend: 0-9 + - x / = c
+# (c is the clear key), at the centre of the painted key.
+click_key() {
+  local at
+  case $1 in
+    1) at="166 196" ;; 2) at="238 196" ;; 3) at="312 196" ;; +) at="385 196" ;;
+    4) at="166 245" ;; 5) at="238 245" ;; 6) at="312 245" ;; -) at="385 245" ;;
+    7) at="166 296" ;; 8) at="238 296" ;; 9) at="312 295" ;; x) at="385 295" ;;
+    c) at="165 346" ;; 0) at="238 345" ;; =) at="312 345" ;; /) at="385 345" ;;
+    *) echo "click_key: no key '$1' (keys: 0-9 + - x / = c)" >&2; return 1 ;;
+  esac
+  local x y
+  read -r x y <<<"$at"
+  xdotool mousemove $((256 + x)) $((140 + y)) click 1
+  sleep 0.3  # well apart, so two clicks on one key are not a double click
+}
