@@ -33,7 +33,8 @@ inline bool isGround(Rgb c) { return c.r >= 235 && c.g >= 100 && c.b <= c.g - 40
 // outline and rim, the keys' shadows.
 inline bool isPinkFamily(Rgb c) { return c.r >= c.g + 60 && c.b >= c.g + 30; }
 
-inline bool isTurquoiseFamily(Rgb c) { return c.r < 110 && c.g > 150 && c.b > 140; }
+// The display glass, its shading and glint included.
+inline bool isTurquoiseFamily(Rgb c) { return c.g > 150 && c.b > 140 && c.g >= c.r + 40; }
 
 constexpr Rgb kBodyPink{255, 88, 176};
 constexpr Rgb kDisplayTurquoise{64, 209, 192};

@@ -19,6 +19,7 @@ struct Hotspot {
     int bottom() const { return top + height - 1; }
     int centreX() const { return left + width / 2; }
     int centreY() const { return top + height / 2; }
+    friend std::ostream &operator<<(std::ostream &out, const Hotspot &h) { return out << h.name; }
 };
 
 constexpr auto W = LegendInk::WhiteWithDarkEdge;

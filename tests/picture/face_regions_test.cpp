@@ -101,7 +101,7 @@ TEST_F(FaceTest, BodyFillsItsBoundsWithItsRimAlongRightAndBottom)
         EXPECT_LE(top, 23) << "column " << x;
     }
     // Plain pink where nothing is painted on the body.
-    for (auto [x, y] : {std::pair{118, 200}, {118, 380}, {276, 168}, {276, 380}, {432, 200},
+    for (auto [x, y] : {std::pair{118, 200}, {118, 380}, {276, 168}, {220, 385}, {432, 200},
                         {432, 380}, {200, 40}, {276, 45}})
         EXPECT_TRUE(near(at(x, y), kBodyPink, 6)) << x << "," << y << " " << at(x, y);
 }

@@ -63,6 +63,7 @@ struct IconFileCase {
     std::string AssetPaths::*path;
     size_t fileBytes;
     std::vector<DirectoryEntry> entries;
+    friend std::ostream &operator<<(std::ostream &out, const IconFileCase &c) { return out << c.name; }
 };
 
 class IconFileFormat : public testing::TestWithParam<IconFileCase> {};

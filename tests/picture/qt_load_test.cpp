@@ -28,6 +28,7 @@ struct IconCase {
     const char *name;
     std::string AssetPaths::*path;
     std::vector<int> sizes;
+    friend std::ostream &operator<<(std::ostream &out, const IconCase &c) { return out << c.name; }
 };
 
 class QtIconLoading : public testing::TestWithParam<IconCase> {};

@@ -134,10 +134,11 @@ void paintBody(QPainter &p)
 QPainterPath displayOutline()
 {
     const QPointF points[] = {
-        {276, 55.3}, {350, 58.5}, {395, 69.5}, {415, 76}, {420.6, 83}, {413, 97}, {408.6, 111}, {414, 126},
-        {422.6, 143}, {414, 152}, {350, 155.5}, {276, 156.6}, {200, 155.5}, {138, 152},
-        {131.4, 143}, {137, 126}, {142.4, 111}, {137, 97}, {131.4, 83}, {137, 76}, {157, 69.5},
-        {202, 58.5},
+        {276, 55.3},  {350, 58.5},  {395, 69.5},  {413, 75.5},  {420.6, 83},  {417, 91},
+        {410.8, 100}, {408.6, 111}, {411, 124},   {417.5, 133}, {422.6, 143}, {417, 151},
+        {350, 155.5}, {276, 156.6}, {202, 155.5}, {135, 151},   {131.4, 143}, {135.5, 133},
+        {140.2, 122}, {142.4, 111}, {140.2, 100}, {135, 91},    {131.4, 83},  {139, 75.5},
+        {157, 69.5},  {202, 58.5},
     };
     const int n = int(std::size(points));
     QPainterPath path(points[0]);
@@ -166,8 +167,32 @@ void paintDisplay(QPainter &p)
     p.setClipPath(window);
     p.setPen(QPen(QColor(20, 110, 110, 90), 5));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(window.translated(0, -3));
+    p.drawPath(window.translated(0, 3));
     p.restore();
+
+    // A glint on the glass, in the corner the display's digits never reach.
+    QPainterPath glint(QPointF(139, 102));
+    glint.cubicTo(139, 88, 146, 74, 176, 66);
+    p.setPen(QPen(QColor(255, 255, 255, 150), 3.5, Qt::SolidLine, Qt::RoundCap));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(glint);
+    p.setPen(QPen(QColor(255, 255, 255, 110), 2.5, Qt::SolidLine, Qt::RoundCap));
+    p.drawPoint(QPointF(140, 110));
+}
+
+// The little loudspeaker the calculator talks through, below the keys.
+void paintSpeaker(QPainter &p)
+{
+    p.setPen(Qt::NoPen);
+    for (int row = 0; row < 2; ++row) {
+        for (int i = 0; i < 9 - row; ++i) {
+            const QPointF hole(252 + row * 3 + i * 6, 378.5 + row * 6);
+            p.setBrush(QColor(255, 150, 205));
+            p.drawEllipse(hole + QPointF(0.6, 0.8), 2, 2);
+            p.setBrush(QColor(120, 18, 78));
+            p.drawEllipse(hole, 2, 2);
+        }
+    }
 }
 
 void paintLogo(QPainter &p, const FaceFonts &fonts)
@@ -225,6 +250,7 @@ QImage paintFace(const FaceFonts &fonts)
     paintLogo(p, fonts);
     paintBody(p);
     paintDisplay(p);
+    paintSpeaker(p);
     paintKeys(p, fonts);
     paintFigure(p);
     p.end();

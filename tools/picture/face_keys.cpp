@@ -105,10 +105,10 @@ void paintKey(QPainter &p, const KeyArt &key, const FaceFonts &fonts)
     const QPointF centre = oval.center();
     if (key.kind == KeyKind::Clear) {
         QFont font(fonts.arabic);
-        font.setPixelSize(26);
+        font.setPixelSize(28);
         font.setBold(true);
         paintEdged(p, centredText(QString::fromUtf8(key.text), font, centre), kClearLegend,
-                   QColor(255, 236, 170), 3);
+                   QColor(8, 28, 110), 1.6);
         return;
     }
     QFont font(fonts.latin);
