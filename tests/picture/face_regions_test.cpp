@@ -134,7 +134,11 @@ TEST_F(FaceTest, DisplayWindowIsTurquoiseWithinItsCurvedBounds)
     EXPECT_NEAR(scanColumn(*face, 276, 0, 1, turquoise), 55, 2) << "top of the arch";
     EXPECT_NEAR(scanColumn(*face, 276, 417, -1, turquoise), 156, 2) << "bottom of the arch";
 
-    // Behind the display label it is the plain colour, so dark digits read.
+    // The display label's whole rectangle lies on the glass...
+    for (int y = 75; y <= 147; ++y)
+        for (int x = 156; x <= 400; ++x)
+            ASSERT_TRUE(isTurquoiseFamily(at(x, y))) << x << "," << y << " " << at(x, y);
+    // ...and behind its digits the glass is its plain colour, so they read.
     for (int y = 80; y <= 145; y += 5)
         for (int x = 160; x <= 395; x += 5)
             EXPECT_TRUE(near(at(x, y), kDisplayTurquoise, 8)) << x << "," << y << " " << at(x, y);

@@ -99,6 +99,8 @@ TEST_P(IconFileFormat, DirectoryAndBitmapHeadersDescribe16ColourImages)
         EXPECT_EQ(u16(ico, header + 12), 1) << "planes";
         EXPECT_EQ(u16(ico, header + 14), 4) << "bits per pixel";
         EXPECT_EQ(u32(ico, header + 16), 0u) << "compression";
+        const uint32_t imageSize = u32(ico, header + 20);
+        EXPECT_TRUE(imageSize == 0 || imageSize == want.bytes - 40 - 64) << "image size " << imageSize;
 
         const IconImage image = decodeIconImage(ico, header, want.size);
         EXPECT_EQ(image.palette, kStandardPalette);

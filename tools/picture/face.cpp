@@ -61,23 +61,21 @@ void paintGround(QPainter &p)
 // body's exact extent.
 QPainterPath bodyOutline()
 {
-    QPainterPath base;
-    const double left = 0, right = 100, top = 0, bottom = 100, r = 9;
-    base.moveTo(left + r, top);
-    base.cubicTo(30, top, 34, top + 4, 50, top + 4);
-    base.cubicTo(66, top + 4, 70, top, right - r, top);
-    base.quadTo(right, top, right, top + r);
-    base.lineTo(right, bottom - r);
-    base.quadTo(right, bottom, right - r, bottom);
-    base.lineTo(left + r, bottom);
-    base.quadTo(left, bottom, left, bottom - r);
-    base.lineTo(left, top + r);
-    base.quadTo(left, top, left + r, top);
+    QPainterPath base; // on a 100 x 100 square
+    base.moveTo(9, 0);
+    base.cubicTo(30, 0, 34, 4, 50, 4);
+    base.cubicTo(66, 4, 70, 0, 91, 0);
+    base.quadTo(100, 0, 100, 9);
+    base.lineTo(100, 91);
+    base.quadTo(100, 100, 91, 100);
+    base.lineTo(9, 100);
+    base.quadTo(0, 100, 0, 91);
+    base.lineTo(0, 9);
+    base.quadTo(0, 0, 9, 0);
     base.closeSubpath();
     // Stretch the unit shape to the body's proportions before rippling it,
     // so the ripple has the same size on every side.
-    QTransform stretch = QTransform::fromScale(3.5, 3.78);
-    const QPainterPath shape = stretch.map(base);
+    const QPainterPath shape = QTransform::fromScale(3.5, 3.78).map(base);
 
     const double length = shape.length();
     const int samples = 900;

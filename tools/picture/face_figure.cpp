@@ -125,15 +125,14 @@ void paintArms(QPainter &p)
     fillInked(p, ellipse(QPointF(27, 268), 7, 8), kSkin);
 
     QPainterPath raised(QPointF(84, 200));
-    raised.cubicTo(96, 196, 104, 186, 104, 166);
+    raised.cubicTo(94, 196, 100, 186, 100, 167);
     limb(p, raised, 12, kShirt);
-    QPainterPath hand = ellipse(QPointF(104, 157), 7.5, 8.5);
-    fillInked(p, hand, kSkin);
+    fillInked(p, ellipse(QPointF(99, 158), 7.5, 8.5), kSkin);
     // Fingers spread in a wave.
     p.setPen(inkPen(1.4));
-    p.drawLine(QPointF(98, 152), QPointF(96, 147));
-    p.drawLine(QPointF(104, 149), QPointF(104, 144));
-    p.drawLine(QPointF(110, 152), QPointF(112, 147));
+    p.drawLine(QPointF(93, 153), QPointF(91, 148));
+    p.drawLine(QPointF(99, 150), QPointF(99, 145));
+    p.drawLine(QPointF(105, 153), QPointF(107, 148));
 }
 
 void paintHead(QPainter &p)
