@@ -55,22 +55,21 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 
 int main(int argc, char **argv)
 {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: picture_generator OUTPUT_DIR\n");
+        return 2;
+    }
+    const QDir out(QString::fromLocal8Bit(argv[1]));
+    if (!out.exists()) {
+        std::fprintf(stderr, "picture_generator: no such folder: %s\n", argv[1]);
+        return 2;
+    }
+
     // No window is ever shown; the offscreen platform gives the font system
     // without a display.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-
-    const QStringList args = app.arguments();
-    if (args.size() != 2) {
-        std::fprintf(stderr, "usage: picture_generator OUTPUT_DIR\n");
-        return 2;
-    }
-    const QDir out(args[1]);
-    if (!out.exists()) {
-        std::fprintf(stderr, "picture_generator: no such folder: %s\n", qPrintable(args[1]));
-        return 2;
-    }
 
     const std::optional<QString> latin = registerFont(kLatinFont);
     const std::optional<QString> arabic = registerFont(kArabicFont);
