@@ -102,7 +102,7 @@ TEST_F(FaceTest, BodyFillsItsBoundsWithItsRimAlongRightAndBottom)
     }
     // Plain pink where nothing is painted on the body.
     for (auto [x, y] : {std::pair{118, 200}, {118, 380}, {276, 168}, {220, 385}, {432, 200},
-                        {432, 380}, {200, 40}, {276, 45}})
+                        {432, 380}, {200, 40}, {340, 45}})
         EXPECT_TRUE(near(at(x, y), kBodyPink, 6)) << x << "," << y << " " << at(x, y);
 }
 

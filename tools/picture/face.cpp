@@ -63,8 +63,8 @@ QPainterPath bodyOutline()
 {
     QPainterPath base; // on a 100 x 100 square
     base.moveTo(9, 0);
-    base.cubicTo(30, 0, 34, 4, 50, 4);
-    base.cubicTo(66, 4, 70, 0, 91, 0);
+    base.cubicTo(30, 0, 34, 2.5, 50, 2.5);
+    base.cubicTo(66, 2.5, 70, 0, 91, 0);
     base.quadTo(100, 0, 100, 9);
     base.lineTo(100, 91);
     base.quadTo(100, 100, 91, 100);
@@ -182,6 +182,22 @@ void paintDisplay(QPainter &p)
     p.drawPoint(QPointF(140, 110));
 }
 
+// A solar strip above the display, as on any pocket calculator.
+void paintSolarStrip(QPainter &p)
+{
+    const QRectF strip(244, 37, 64, 11);
+    p.setPen(QPen(kBodyOutline, 1.6));
+    p.setBrush(QColor(78, 52, 66));
+    p.drawRoundedRect(strip, 3, 3);
+    p.setPen(QPen(QColor(130, 96, 112), 1));
+    for (int i = 1; i < 4; ++i)
+        p.drawLine(QPointF(strip.left() + i * 16, strip.top() + 2),
+                   QPointF(strip.left() + i * 16, strip.bottom() - 2));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(255, 255, 255, 60));
+    p.drawRoundedRect(QRectF(strip.left() + 2, strip.top() + 2, strip.width() - 4, 3), 1.5, 1.5);
+}
+
 // The little loudspeaker the calculator talks through, below the keys.
 void paintSpeaker(QPainter &p)
 {
@@ -251,6 +267,7 @@ QImage paintFace(const FaceFonts &fonts)
     paintGround(p);
     paintLogo(p, fonts);
     paintBody(p);
+    paintSolarStrip(p);
     paintDisplay(p);
     paintSpeaker(p);
     paintKeys(p, fonts);
