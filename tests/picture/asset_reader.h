@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ uint32_t u32(const std::vector<uint8_t> &bytes, size_t at);
 struct Rgb {
     int r, g, b;
     bool operator==(const Rgb &) const = default;
+    friend std::ostream &operator<<(std::ostream &out, Rgb c)
+    {
+        return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+    }
 };
 
 // The pixels of a 24-bit bottom-up BMP, addressed top-down as on screen.

@@ -42,9 +42,4 @@ constexpr Rgb kDigitBlue{27, 117, 253};
 constexpr Rgb kOperatorOrange{255, 181, 36};
 constexpr Rgb kEqualsGreen{98, 242, 49};
 
-inline std::ostream &operator<<(std::ostream &out, Rgb c)
-{
-    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 } // namespace picture_test

@@ -63,7 +63,10 @@ struct IconFileCase {
     std::string AssetPaths::*path;
     size_t fileBytes;
     std::vector<DirectoryEntry> entries;
-    friend std::ostream &operator<<(std::ostream &out, const IconFileCase &c) { return out << c.name; }
+    friend std::ostream &operator<<(std::ostream &out, const IconFileCase &c)
+    {
+        return out << c.name;
+    }
 };
 
 class IconFileFormat : public testing::TestWithParam<IconFileCase> {};
@@ -100,7 +103,8 @@ TEST_P(IconFileFormat, DirectoryAndBitmapHeadersDescribe16ColourImages)
         EXPECT_EQ(u16(ico, header + 14), 4) << "bits per pixel";
         EXPECT_EQ(u32(ico, header + 16), 0u) << "compression";
         const uint32_t imageSize = u32(ico, header + 20);
-        EXPECT_TRUE(imageSize == 0 || imageSize == want.bytes - 40 - 64) << "image size " << imageSize;
+        EXPECT_TRUE(imageSize == 0 || imageSize == want.bytes - 40 - 64)
+            << "image size " << imageSize;
 
         const IconImage image = decodeIconImage(ico, header, want.size);
         EXPECT_EQ(image.palette, kStandardPalette);

@@ -55,7 +55,8 @@ TEST_P(QtIconLoading, EveryImageLoadsWithItsMask)
                 const QRgb q = image.pixel(x, y);
                 ASSERT_EQ(qAlpha(q) == 255, own.opaque(x, y)) << x << "," << y;
                 if (own.opaque(x, y))
-                    ASSERT_EQ((Rgb{qRed(q), qGreen(q), qBlue(q)}), own.colour(x, y)) << x << "," << y;
+                    ASSERT_EQ((Rgb{qRed(q), qGreen(q), qBlue(q)}), own.colour(x, y))
+                        << x << "," << y;
             }
         }
     }

@@ -56,7 +56,8 @@ QPainterPath signPath(Legend legend, QPointF c)
             .united(dot(c + QPointF(0, -7.5), 3.2))
             .united(dot(c + QPointF(0, 7.5), 3.2));
     case Legend::Equals:
-        return bar(c + QPointF(0, -4.5), len, thick, 0).united(bar(c + QPointF(0, 4.5), len, thick, 0));
+        return bar(c + QPointF(0, -4.5), len, thick, 0)
+            .united(bar(c + QPointF(0, 4.5), len, thick, 0));
     case Legend::Text: break;
     }
     return {};
