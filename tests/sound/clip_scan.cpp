@@ -1,8 +1,12 @@
 // Finds clips in a recording of the sink's monitor (signed 16-bit mono at
 // 11025 Hz, as parec writes it), for the tests against a real sound server.
-//   clip_scan FILE find CLIP [FIRST_MS]    "<start ms> <score>": where the clip
-//                                          (or its first FIRST_MS) matches best;
-//                                          the score is a correlation, 1 = exact
+//   clip_scan FILE find CLIP [FIRST_MS [FROM_MS]]
+//                                          "<start ms> <score>": where the clip
+//                                          (or its first FIRST_MS, "all" for
+//                                          the whole clip) first matches well
+//                                          (correlation 0.6 or more, 1 = exact)
+//                                          at FROM_MS or later; else where it
+//                                          matches best
 //   clip_scan FILE follows CLIP START_MS   "<ms>": until when the recording
 //                                          follows the clip laid at START_MS
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
@@ -23,6 +27,10 @@
 namespace {
 
 constexpr double kRate = 11025;
+constexpr double kGoodMatch = 0.6;
+// Voiced speech matches itself shifted by a pitch period or a few: the true
+// place is the best one this soon after the first good match.
+constexpr std::size_t kSettle = 11025 * 15 / 100;
 
 [[noreturn]] void Fail(const std::string& why) {
   std::cerr << "clip_scan: " << why << '\n';
@@ -78,7 +86,7 @@ void Fft(std::vector<std::complex<double>>& a, bool inverse) {
 }
 
 // Normalised cross-correlation of `clip` laid at every offset of `rec`.
-void Find(const std::vector<float>& rec, const std::vector<float>& clip) {
+void Find(const std::vector<float>& rec, const std::vector<float>& clip, std::size_t from) {
   if (clip.size() > rec.size()) Fail("the recording is shorter than the clip");
   std::size_t n = 1;
   while (n < rec.size() + clip.size()) n <<= 1;
@@ -95,12 +103,22 @@ void Find(const std::vector<float>& rec, const std::vector<float>& clip) {
   std::vector<double> prefix(rec.size() + 1);
   for (std::size_t i = 0; i < rec.size(); ++i) prefix[i + 1] = prefix[i] + double{rec[i]} * rec[i];
 
+  // The first place that matches well, at its own best alignment; when none
+  // does, the best there is, for the message.
   double best = -2;
   std::size_t bestAt = 0;
-  for (std::size_t k = 0; k + clip.size() <= rec.size(); ++k) {
+  std::size_t firstGood = 0;
+  bool good = false;
+  for (std::size_t k = from; k + clip.size() <= rec.size(); ++k) {
+    if (good && k > firstGood + kSettle) break;
     const double energy = prefix[k + clip.size()] - prefix[k];
     if (energy < 1e-4 * clipEnergy) continue;  // silence matches nothing
     const double score = a[k].real() / static_cast<double>(n) / std::sqrt(energy * clipEnergy);
+    if (!good && score >= kGoodMatch) {
+      good = true;
+      firstGood = k;
+      best = -2;
+    }
     if (score > best) {
       best = score;
       bestAt = k;
@@ -152,14 +170,15 @@ double Number(const char* text) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: clip_scan FILE find CLIP [FIRST_MS] | follows CLIP START_MS | level FROM_MS TO_MS";
+      "usage: clip_scan FILE find CLIP [FIRST_MS [FROM_MS]] | follows CLIP START_MS | level FROM_MS TO_MS";
   if (argc < 5 && !(argc == 4 && std::string(argv[2]) == "find")) Fail(usage);
   const std::vector<float> rec = ReadRecording(argv[1]);
   const std::string what = argv[2];
   if (what == "find") {
     std::vector<float> clip = Clip(argv[3]);
-    if (argc > 4) clip.resize(std::min(clip.size(), static_cast<std::size_t>(Number(argv[4]) * kRate / 1000)));
-    Find(rec, clip);
+    if (argc > 4 && std::string(argv[4]) != "all") clip.resize(std::min(clip.size(), static_cast<std::size_t>(Number(argv[4]) * kRate / 1000)));
+    const double from = argc > 5 ? std::max(0.0, Number(argv[5])) : 0.0;
+    Find(rec, clip, static_cast<std::size_t>(from * kRate / 1000));
   } else if (what == "follows") {
     Follows(rec, Clip(argv[3]), Number(argv[4]));
   } else if (what == "level") {

@@ -1,7 +1,7 @@
 # Shared by the scripts that play clips through a real PulseAudio server: a
-# private server on a null sink, recordings of its monitor, and clean-up of
-# exactly the processes started here, by their ids. Source it, then call
-# pulse_setup once.
+# private server on a null sink, recordings of its monitor, the calculator's
+# window on a private X server, and clean-up of exactly the processes started
+# here, by their ids. Source it, then call pulse_setup once.
 
 pulse_pids=()
 
@@ -78,3 +78,48 @@ bigger_than() { test "$(stat -c %s "$1")" -gt "$2"; }
 is() { awk "BEGIN { exit !(($1) $2 ($3)) }"; }
 # Prints the value of a sum of decimal numbers: `calc "1.5 - 0.5"`.
 calc() { awk "BEGIN { print $1 }"; }
+
+# A private X server; sets DISPLAY.
+start_x() {
+  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$pulse_dir/display" 2>>"$pulse_dir/x.log" &
+  pulse_pids+=("$!")
+  wait_for 30 bigger_than "$pulse_dir/display" 0 || fail "Xvfb did not start (see $pulse_dir/x.log)"
+  export DISPLAY=:$(cat "$pulse_dir/display")
+}
+
+# Starts the calculator and waits for its window: sets window, win_x, win_y.
+start_calculator() {
+  "$1" 2>>"$pulse_dir/calculator.log" &
+  calculator_pid=$!
+  pulse_pids+=("$calculator_pid")
+  wait_for 30 xdotool search --onlyvisible --pid "$calculator_pid" ||
+    fail "the calculator's window did not appear (see $pulse_dir/calculator.log)"
+  window=$(xdotool search --onlyvisible --pid "$calculator_pid" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
+  win_x=$X win_y=$Y
+}
+
+stop_calculator() {
+  kill "$calculator_pid" 2>/dev/null || true
+  wait "$calculator_pid" 2>/dev/null || true
+}
+
+# Where the keys are, in window coordinates: the middle of each painted key.
+declare -A key_at=(
+  [1]="166 196" [2]="238 196" [3]="312 196" [plus]="385 196"
+  [4]="166 245" [5]="238 245" [6]="312 245" [minus]="385 245"
+  [7]="166 296" [8]="238 296" [9]="312 295" [times]="385 295"
+  [clear]="164 345" [0]="238 345" [equals]="312 345" [divide]="385 345"
+  [figure]="52 250" [exit]="414 50"
+)
+
+# A left click on a key of the face, as a user's mouse gives it.
+click() {
+  local xy=(${key_at[$1]})
+  xdotool mousemove --sync $((win_x + xy[0])) $((win_y + xy[1])) click 1
+}
+
+# The display window of the face, as a picture.
+shoot_display() {
+  import -window root -crop 292x102+$((win_x + 131))+$((win_y + 55)) +repage "$1"
+}

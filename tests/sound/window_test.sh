@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The calculator itself, on a private X server, clicked like a user would,
+# against a private PulseAudio server: each key's clip reaches the sink, a key
+# cuts the figure's long clip, the clear key, the window's creation and Exit
+# are silent, and the display is the same with sound, without any server and
+# with a server that goes away mid-clip and comes back.
+#   window_test.sh CALCULATOR CLIP_SCAN
+set -euo pipefail
+calculator=$1 scan_tool=$2
+for tool in pulseaudio parec Xvfb xdotool import compare; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed (tools/setup.sh test)"; exit 77; }
+done
+source "$(dirname "$0")/pulse_lib.sh"
+pulse_setup
+start_x
+
+scan() { "$scan_tool" "$@"; }
+find_clip() {  # recording clip [first_ms|all [from_ms]]: prints where it starts, in ms
+  local found
+  found=$(scan "$1" find "stored:$2" "${@:3}")
+  is "${found#* }" '>' 0.6 || fail "clip $2 is not in $1 (best match: $found)"
+  echo "${found% *}"
+}
+length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
+
+# The same keys in every run, so that the display must end the same.
+# `stop_server_here` and `restart_server_here` mark where the third run loses
+# and regains its sound server.
+keys() {
+  click 7; sleep 1.2
+  click figure; sleep 0.6
+  $1
+  click plus; sleep 1.5
+  click figure; sleep 0.5
+  click clear; sleep 2
+  $2
+  click 9; sleep 0.3
+  click 8; sleep 1.5
+  shoot_display "$pulse_dir/display-$3.png"
+}
+nothing() { :; }
+
+echo "-- with sound"
+start_server
+start_recording "$pulse_dir/sound.raw"
+start_calculator "$calculator"
+sleep 1
+shoot_display "$pulse_dir/display-empty.png"
+keys nothing nothing sound
+compare -metric AE "$pulse_dir/display-empty.png" "$pulse_dir/display-sound.png" null: 2>/dev/null &&
+  fail "the keys did not reach the display"
+click exit
+wait_for 30 bash -c "! kill -0 $calculator_pid" || fail "Exit did not close the window"
+sleep 0.5
+stop_recording
+
+rec=$pulse_dir/sound.raw
+at7=$(find_clip "$rec" 7)
+level=$(scan "$rec" level 0 "$(calc "$at7 - 10")")
+is "$level" '<' 0.002 || fail "something sounded before the first click (level $level)"
+at16=$(find_clip "$rec" 16 500 "$at7")
+at11=$(find_clip "$rec" 11 all "$at16")
+cut=$(scan "$rec" follows stored:16 "$at16")
+echo "   7 at $at7 ms; 16 at $at16 ms, cut at $cut ms; 11 at $at11 ms"
+is "$cut" '>' "$at11 - 150" && is "$cut" '<' "$at11 + 100" || fail "the plus key did not cut clip 16"
+again16=$(find_clip "$rec" 16 400 "$(calc "$at11 + 500")")
+on=$(scan "$rec" follows stored:16 "$again16")
+echo "   16 again at $again16 ms, playing on through the clear key until $on ms"
+is "$on" '>' "$again16 + 1500" || fail "the clear key stopped clip 16 at $on ms"
+at9=$(find_clip "$rec" 9 all "$again16")
+at8=$(find_clip "$rec" 8 all "$at9")
+end8=$(scan "$rec" follows stored:8 "$at8")
+level=$(scan "$rec" level "$(calc "$end8 + 150")" "$(length_ms "$rec")")
+is "$level" '<' 0.002 || fail "something sounded after the last key, Exit included (level $level)"
+
+echo "-- without any sound server"
+stop_server
+start_calculator "$calculator"
+keys nothing nothing silent
+stop_calculator
+compare -metric AE "$pulse_dir/display-sound.png" "$pulse_dir/display-silent.png" null: 2>/dev/null ||
+  fail "the display differs without a sound server"
+
+echo "-- the server goes away mid-clip and comes back"
+start_server
+start_calculator "$calculator"
+back() {
+  start_server
+  start_recording "$pulse_dir/back.raw"
+}
+keys stop_server back lost
+stop_calculator
+stop_recording
+compare -metric AE "$pulse_dir/display-sound.png" "$pulse_dir/display-lost.png" null: 2>/dev/null ||
+  fail "the display differs when the server went away"
+at9=$(find_clip "$pulse_dir/back.raw" 9)
+find_clip "$pulse_dir/back.raw" 8 all "$at9" >/dev/null
+echo "PASS"
