@@ -22,7 +22,8 @@ void paintGround(QPainter &p)
     p.fillRect(QRect(0, 0, kFaceWidth, kFaceHeight), ground);
 
     // Lighter swirls: loose spirals in a pale yellow, laid over the whole
-    // ground; the body hides most of them.
+    // ground; the body hides most of them. The bottom corners stay clear for
+    // the window's web address and credit lines.
     struct Swirl {
         QPointF centre;
         double turns;
@@ -33,8 +34,7 @@ void paintGround(QPainter &p)
         {{478, 40}, 2.2, 22, 0.0},   {{486, 150}, 2.0, 18, 1.7},  {{474, 262}, 2.4, 24, 3.1},
         {{488, 368}, 1.8, 16, 0.9},  {{250, 9}, 1.4, 30, 2.2},    {{330, 412}, 1.5, 26, 4.0},
         {{160, 410}, 1.3, 24, 5.1},  {{40, 310}, 2.1, 22, 2.8},   {{12, 180}, 1.8, 18, 0.4},
-        {{66, 402}, 1.4, 18, 3.6},   {{420, 406}, 1.2, 16, 1.1},  {{466, 208}, 1.1, 12, 4.4},
-        {{92, 10}, 1.0, 12, 5.6},
+        {{466, 208}, 1.1, 12, 4.4},  {{92, 10}, 1.0, 12, 5.6},    {{250, 414}, 1.2, 14, 1.1},
     };
     p.setBrush(Qt::NoBrush);
     for (const Swirl &s : swirls) {
