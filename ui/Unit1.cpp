@@ -34,6 +34,7 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
   // A click that closes the menu elsewhere must not press a key as well.
   ui_->PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
   WireHandlers();
+  if (!clipSink_) connect(this, &TForm1::FirstFramePainted, this, &TForm1::StartSound);
   FormCreate(this);
 }
 
@@ -121,10 +122,12 @@ void TForm1::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
 }
 
-void TForm1::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  // Connecting to the sound server waits until the first frame is out.
-  if (!clipSink_) QTimer::singleShot(0, this, [this] { StartSound(); });
+void TForm1::paintEvent(QPaintEvent* event) {
+  QWidget::paintEvent(event);
+  if (painted_) return;
+  painted_ = true;
+  // Queued: it runs once this frame has been painted and flushed.
+  QMetaObject::invokeMethod(this, &TForm1::FirstFramePainted, Qt::QueuedConnection);
 }
 
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {

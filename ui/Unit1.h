@@ -75,9 +75,14 @@ class TForm1 : public QWidget, public KeyFace {
   // handler of the item chosen.
   void PopupAt(const QPoint& globalPos);
 
+ signals:
+  // Once, just after the first frame is out: the moment for whatever the
+  // face does not need to appear (sound, icons).
+  void FirstFramePainted();
+
  protected:
   void resizeEvent(QResizeEvent* event) override;
-  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
@@ -91,6 +96,7 @@ class TForm1 : public QWidget, public KeyFace {
   Calculator calculator_;
   ClipSink clipSink_;
   std::unique_ptr<ClipPlayer> clipPlayer_;
+  bool painted_ = false;
 };
 
 }  // namespace nimbrel

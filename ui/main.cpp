@@ -5,9 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QIcon>
-#include <QTimer>
 
 #include "resources/assets.h"
 #include "ui/Unit1.h"
@@ -46,12 +47,15 @@ int main(int argc, char* argv[]) {
   app.installEventFilter(&localeWatcher);
 
   nimbrel::TForm1 Form1;
-  Form1.show();
   // The icons need an image plugin; loading it waits until the face is up.
-  QTimer::singleShot(0, &Form1, [&Form1] {
+  QObject::connect(&Form1, &nimbrel::TForm1::FirstFramePainted, &Form1, [&Form1] {
     QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
     Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
+    // Start-up's scratch memory (the decoded files, the font lists) goes
+    // back to the system rather than idling in the heap.
+    malloc_trim(0);
   });
+  Form1.show();
 
   app.exec();
   return 0;

@@ -1,5 +1,7 @@
 #include "ui/timage.h"
 
+#include <QFileInfo>
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -13,6 +15,13 @@ TImage::TImage(QWidget* parent) : QWidget(parent) {}
 void TImage::setPicture(const QPixmap& picture) {
   picture_ = picture;
   update();
+}
+
+void TImage::setPictureFile(const QString& path) {
+  pictureFile_ = path;
+  QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
+  reader.setAutoDetectImageFormat(false);
+  setPicture(QPixmap::fromImage(reader.read()));
 }
 
 void TImage::paintEvent(QPaintEvent*) {

@@ -21,6 +21,7 @@ namespace nimbrel {
 class TImage : public QWidget {
   Q_OBJECT
   Q_PROPERTY(QPixmap picture READ picture WRITE setPicture)
+  Q_PROPERTY(QString pictureFile READ pictureFile WRITE setPictureFile)
 
  public:
   explicit TImage(QWidget* parent = nullptr);
@@ -29,6 +30,11 @@ class TImage : public QWidget {
   // hotspot has none and paints nothing.
   const QPixmap& picture() const { return picture_; }
   void setPicture(const QPixmap& picture);
+
+  // Loads the picture from a file or resource, in the format its suffix
+  // names: Qt then has no need to load every image plugin to guess it.
+  const QString& pictureFile() const { return pictureFile_; }
+  void setPictureFile(const QString& path);
 
   // The click handler; run through RunHandler, so an error it raises ends in
   // the error box, never in Qt's event dispatch.
@@ -42,6 +48,7 @@ class TImage : public QWidget {
 
  private:
   QPixmap picture_;
+  QString pictureFile_;
   bool marked_ = false;
 };
 
