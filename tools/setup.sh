@@ -12,12 +12,12 @@ preset=${NIMBREL_PRESET:-default}
 run_packages=(
   cmake ninja-build clang pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  libpulse-dev
+  libpulse-dev libfontconfig-dev
   fonts-hosny-amiri fonts-dejavu-core
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick
+  xvfb xdotool x11-utils imagemagick libxtst-dev
   pulseaudio pulseaudio-utils
   espeak-ng sox
 )

@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <fontconfig/fontconfig.h>
 #include <malloc.h>
+
+#include <thread>
 
 #include <QApplication>
 #include <QIcon>
@@ -32,6 +35,10 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString&)
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Reading the font configuration takes a good part of start-up; it runs
+  // on another core while the application connects to the display.
+  std::thread(FcInit).detach();
+
   nimbrel::ReadDecimalPointChar();
 
   // The calculator reads no command line: Qt is shown only the program name.
