@@ -26,7 +26,10 @@ inline QPoint CentreOf(const QWidget& control) { return control.geometry().cente
 class FormFixture {
  public:
   FormFixture() {
-    form = std::make_unique<TForm1>([this](ClipId clip) { clips.push_back(clip); });
+    form = std::make_unique<TForm1>([this](ClipId clip) {
+      clips.push_back(clip);
+      if (QApplication::activePopupWidget()) clipWhileMenuOpen = true;
+    });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     watchdog_.setInterval(20);
@@ -56,6 +59,7 @@ class FormFixture {
 
   std::unique_ptr<TForm1> form;
   std::vector<ClipId> clips;
+  bool clipWhileMenuOpen = false;  // a handler must run after its menu closed
   QString unexpected;
 
  private:

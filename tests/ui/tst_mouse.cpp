@@ -56,6 +56,7 @@ class TestMouse : public QObject {
   void rightClickOpensMenuAtPointer();
   void menuItems_data();
   void menuItems();
+  void menuKeyOpensMenuAtCorner_data();
   void menuKeyOpensMenuAtCorner();
   void middleButtonDoesNothing();
   void errorBoxThenNextClickWorks();
@@ -229,16 +230,26 @@ void TestMouse::menuItems() {
   QCOMPARE(shown, QStringList({"About1|حول", "N1|-", "Close1|خروج"}));
   QCOMPARE(!f.form->isVisible(), closes);
   QCOMPARE(f.clips, clips);
+  QVERIFY(!f.clipWhileMenuOpen);
+}
+
+void TestMouse::menuKeyOpensMenuAtCorner_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+  QTest::newRow("menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
+  QTest::newRow("shift F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
 }
 
 void TestMouse::menuKeyOpensMenuAtCorner() {
+  QFETCH(int, key);
+  QFETCH(Qt::KeyboardModifiers, modifiers);
   FormFixture f;
   QPoint openedAt;
   f.ExpectPopup([&](QMenu* menu) {
     openedAt = menu->pos();
     menu->close();
   });
-  QTest::keyClick(f.form.get(), Qt::Key_F10, Qt::ShiftModifier);
+  QTest::keyClick(f.form.get(), Qt::Key(key), modifiers);
   QTRY_VERIFY(f.expectationsMet());
   QCOMPARE(openedAt, f.form->mapToGlobal(QPoint(0, 0)));
 }
