@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QTimer>
 
 #include "sound/clip_player.h"
 #include "ui/face_fonts.h"

@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <thread>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -20,10 +21,24 @@
 
 namespace {
 
-// Qt gives up on a missing display with a fatal message and an abort; the
-// user gets one clear line and a plain failure status instead.
-void NoDisplayHandler(QtMsgType type, const QMessageLogContext&, const QString&) {
-  if (type != QtFatalMsg) return;
+struct HeldMessage {
+  QtMsgType type;
+  const char* file;  // Qt's context strings live as long as the program
+  int line;
+  const char* function;
+  const char* category;
+  QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+// Qt gives up on a missing display with a few warnings, a fatal message and
+// an abort; the user gets one clear line and a plain failure status instead.
+// Messages are held until it is known whether the display is there.
+void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (type != QtFatalMsg) {
+    heldMessages.push_back({type, context.file, context.line, context.function, context.category, message});
+    return;
+  }
   const char* display = std::getenv("DISPLAY");
   std::fprintf(stderr,
                "nimbrel: cannot connect to a graphical display (DISPLAY is %s%s).\n"
@@ -45,9 +60,13 @@ int main(int argc, char* argv[]) {
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nimbrel"), nullptr};
 
-  const QtMessageHandler previous = qInstallMessageHandler(NoDisplayHandler);
+  const QtMessageHandler qtHandler = qInstallMessageHandler(NoDisplayHandler);
   QApplication app(qtArgc, qtArgv);
-  qInstallMessageHandler(previous);
+  qInstallMessageHandler(qtHandler);
+  for (const HeldMessage& held : qtHandler ? heldMessages : std::vector<HeldMessage>{}) {
+    qtHandler(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
+  }
+  heldMessages.clear();
 
   QApplication::setApplicationName(nimbrel::ApplicationTitle(qtArgv[0]));
   nimbrel::LocaleWatcher localeWatcher;
