@@ -63,7 +63,8 @@ int main(int argc, char* argv[]) {
   const QtMessageHandler qtHandler = qInstallMessageHandler(NoDisplayHandler);
   QApplication app(qtArgc, qtArgv);
   qInstallMessageHandler(qtHandler);
-  for (const HeldMessage& held : qtHandler ? heldMessages : std::vector<HeldMessage>{}) {
+  if (!qtHandler) heldMessages.clear();
+  for (const HeldMessage& held : heldMessages) {
     qtHandler(held.type, QMessageLogContext(held.file, held.line, held.function, held.category), held.text);
   }
   heldMessages.clear();
