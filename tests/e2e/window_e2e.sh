@@ -54,6 +54,17 @@ changed=$(compare -metric AE -fuzz 25% "$work/before.png" "$work/after.png" null
 ((${changed%%.*} > 200)) || fail "display region did not change ($changed pixels)"
 echo "ok: 1 2 + 3 = shows 15 ($(cat "$work/differing") edge pixels differ from the reference)"
 
+# The whole window as the X server shows it: the face, the Exit word and
+# both captions in their places, as the reference draws them.
+xdotool mousemove 0 0
+import -window root -crop 503x418+256+140 +repage "$work/window.png"
+# A fine tolerance: the Exit word is only a little lighter than the pink
+# under it.
+differing=$(compare -metric AE -fuzz 10% "$work/window.png" "$work/expected-window.png" null: 2>&1) || true
+[[ ${differing%%.*} =~ ^[0-9]+$ ]] && ((${differing%%.*} <= 50)) ||
+  fail "the window differs from the reference in $differing pixels"
+echo "ok: the whole window matches the reference ($differing pixels differ)"
+
 xdotool mousemove $((256 + 410)) $((140 + 45)) click 1
 for ((i = 0; i < 300; i++)); do
   kill -0 "$app_pid" 2>/dev/null || break
