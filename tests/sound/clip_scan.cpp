@@ -4,16 +4,14 @@
 //                                          "<start ms> <score>": where the clip
 //                                          (or its first FIRST_MS, "all" for
 //                                          the whole clip) first matches well
-//                                          (correlation 0.6 or more, 1 = exact)
-//                                          at FROM_MS or later; else where it
-//                                          matches best
+//                                          at FROM_MS or later (clip_match.h);
+//                                          the score is a correlation, 1 = exact
 //   clip_scan FILE follows CLIP START_MS   "<ms>": until when the recording
 //                                          follows the clip laid at START_MS
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
 // CLIP is a stand-in clip number, or "stored:N" for the embedded clip N.
 
 #include <cmath>
-#include <complex>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -22,15 +20,12 @@
 #include <vector>
 
 #include "resources/assets.h"
+#include "tests/sound/clip_match.h"
 #include "tests/sound/test_clips.h"
 
 namespace {
 
 constexpr double kRate = 11025;
-constexpr double kGoodMatch = 0.6;
-// Voiced speech matches itself shifted by a pitch period or a few: the true
-// place is the best one this soon after the first good match.
-constexpr std::size_t kSettle = 11025 * 15 / 100;
 
 [[noreturn]] void Fail(const std::string& why) {
   std::cerr << "clip_scan: " << why << '\n';
@@ -61,70 +56,10 @@ std::vector<float> Clip(const std::string& name) {
   return nimbrel::stand_in::MonoSamples(file);
 }
 
-void Fft(std::vector<std::complex<double>>& a, bool inverse) {
-  const std::size_t n = a.size();
-  for (std::size_t i = 1, j = 0; i < n; ++i) {
-    std::size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
-  for (std::size_t len = 2; len <= n; len <<= 1) {
-    const double angle = 2 * M_PI / static_cast<double>(len) * (inverse ? 1 : -1);
-    const std::complex<double> step(std::cos(angle), std::sin(angle));
-    for (std::size_t i = 0; i < n; i += len) {
-      std::complex<double> w(1);
-      for (std::size_t k = 0; k < len / 2; ++k) {
-        const auto u = a[i + k];
-        const auto v = a[i + k + len / 2] * w;
-        a[i + k] = u + v;
-        a[i + k + len / 2] = u - v;
-        w *= step;
-      }
-    }
-  }
-}
-
-// Normalised cross-correlation of `clip` laid at every offset of `rec`.
 void Find(const std::vector<float>& rec, const std::vector<float>& clip, std::size_t from) {
   if (clip.size() > rec.size()) Fail("the recording is shorter than the clip");
-  std::size_t n = 1;
-  while (n < rec.size() + clip.size()) n <<= 1;
-  std::vector<std::complex<double>> a(n), b(n);
-  for (std::size_t i = 0; i < rec.size(); ++i) a[i] = rec[i];
-  for (std::size_t i = 0; i < clip.size(); ++i) b[i] = clip[i];
-  Fft(a, false);
-  Fft(b, false);
-  for (std::size_t i = 0; i < n; ++i) a[i] *= std::conj(b[i]);
-  Fft(a, true);
-
-  double clipEnergy = 0;
-  for (float v : clip) clipEnergy += double{v} * v;
-  std::vector<double> prefix(rec.size() + 1);
-  for (std::size_t i = 0; i < rec.size(); ++i) prefix[i + 1] = prefix[i] + double{rec[i]} * rec[i];
-
-  // The first place that matches well, at its own best alignment; when none
-  // does, the best there is, for the message.
-  double best = -2;
-  std::size_t bestAt = 0;
-  std::size_t firstGood = 0;
-  bool good = false;
-  for (std::size_t k = from; k + clip.size() <= rec.size(); ++k) {
-    if (good && k > firstGood + kSettle) break;
-    const double energy = prefix[k + clip.size()] - prefix[k];
-    if (energy < 1e-4 * clipEnergy) continue;  // silence matches nothing
-    const double score = a[k].real() / static_cast<double>(n) / std::sqrt(energy * clipEnergy);
-    if (!good && score >= kGoodMatch) {
-      good = true;
-      firstGood = k;
-      best = -2;
-    }
-    if (score > best) {
-      best = score;
-      bestAt = k;
-    }
-  }
-  std::printf("%.3f %.3f\n", bestAt * 1000 / kRate, best < -1 ? 0.0 : best);
+  const auto match = nimbrel::stand_in::FindClip(rec, clip, from);
+  std::printf("%.3f %.3f\n", match.at * 1000 / kRate, match.score);
 }
 
 // Walks 20 ms windows from `startMs`: the recording follows the clip while

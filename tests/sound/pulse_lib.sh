@@ -17,10 +17,14 @@ pulse_setup() {
 }
 
 pulse_cleanup() {
-  local pid
+  local status=$? pid
   for pid in "${pulse_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pulse_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  [[ -n ${KEEP_SOUND_DIR:-} ]] || rm -rf "$pulse_dir"
+  if [[ $status -ne 0 && $status -ne 77 ]]; then
+    echo "logs and recordings kept in $pulse_dir" >&2
+  elif [[ -z ${KEEP_SOUND_DIR:-} ]]; then
+    rm -rf "$pulse_dir"
+  fi
 }
 
 fail() {
@@ -119,7 +123,17 @@ click() {
   xdotool mousemove --sync $((win_x + xy[0])) $((win_y + xy[1])) click 1
 }
 
-# The display window of the face, as a picture.
+# The display window of the face, as a picture, once it has stopped changing.
 shoot_display() {
+  local tries=20
   import -window root -crop 292x102+$((win_x + 131))+$((win_y + 55)) +repage "$1"
+  while ((tries-- > 0)); do
+    sleep 0.2
+    import -window root -crop 292x102+$((win_x + 131))+$((win_y + 55)) +repage "$1.next.png"
+    if compare -metric AE "$1" "$1.next.png" null: 2>/dev/null; then
+      rm -f "$1.next.png"
+      return
+    fi
+    mv "$1.next.png" "$1"
+  done
 }

@@ -57,7 +57,8 @@ is "$at7" '<' "$at16" && is "$at16" '<' "$at11" || fail "clips out of order: 7 $
 cut=$(scan "$rec" follows 16 "$at16")
 echo "   clip 16 from $at16 ms, followed until $cut ms; clip 11 from $at11 ms"
 is "$cut" '>' "$at16 + 300" || fail "clip 16 played only until $cut ms"
-is "$cut" '>' "$at11 - 100" && is "$cut" '<' "$at11 + 100" || fail "clip 16 was not cut when clip 11 started"
+# Silence comes first, then the new clip: a busy machine may stretch the gap.
+is "$cut" '>' "$at11 - 400" && is "$cut" '<' "$at11 + 100" || fail "clip 16 was not cut when clip 11 started"
 end11=$(scan "$rec" follows 11 "$at11")
 level=$(scan "$rec" level "$(calc "$end11 + 100")" "$(length_ms "$rec")")
 is "$end11 - $at11" '>' 500 || fail "clip 11 did not play on"

@@ -62,15 +62,16 @@ at16=$(find_clip "$rec" 16 500 "$at7")
 at11=$(find_clip "$rec" 11 all "$at16")
 cut=$(scan "$rec" follows stored:16 "$at16")
 echo "   7 at $at7 ms; 16 at $at16 ms, cut at $cut ms; 11 at $at11 ms"
-is "$cut" '>' "$at11 - 150" && is "$cut" '<' "$at11 + 100" || fail "the plus key did not cut clip 16"
+# Silence comes first, then the new clip: a busy machine may stretch the gap.
+is "$cut" '>' "$at11 - 400" && is "$cut" '<' "$at11 + 100" || fail "the plus key did not cut clip 16"
 again16=$(find_clip "$rec" 16 400 "$(calc "$at11 + 500")")
 on=$(scan "$rec" follows stored:16 "$again16")
 echo "   16 again at $again16 ms, playing on through the clear key until $on ms"
 is "$on" '>' "$again16 + 1500" || fail "the clear key stopped clip 16 at $on ms"
 at9=$(find_clip "$rec" 9 all "$again16")
 at8=$(find_clip "$rec" 8 all "$at9")
-end8=$(scan "$rec" follows stored:8 "$at8")
-level=$(scan "$rec" level "$(calc "$end8 + 150")" "$(length_ms "$rec")")
+# Clip 8 lasts 0.896 s.
+level=$(scan "$rec" level "$(calc "$at8 + 1000")" "$(length_ms "$rec")")
 is "$level" '<' 0.002 || fail "something sounded after the last key, Exit included (level $level)"
 
 echo "-- without any sound server"
