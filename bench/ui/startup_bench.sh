@@ -6,7 +6,8 @@
 #   PSS, RSS      one second later
 #   idle CPU      over the next five seconds
 # Each program runs RUNS times (default 5), interleaved, after one warm-up
-# run; the medians are compared. Then 200 clicks on the calculator's keys
+# run; the medians are compared (the fastest first paint is shown too: on a
+# busy machine it says more about the program than about the machine). Then 200 clicks on the calculator's keys
 # give the time from each button release to the repainted display.
 #   bench/ui/startup_bench.sh [BUILD_DIR]    (default: build)
 # Installs the four other calculators when they are missing (as root).
@@ -61,14 +62,15 @@ done
 calc() { awk "BEGIN {print $1}"; }
 median() { sort -n | awk '{v[NR]=$1} END {if (NR == 0) print "nan"; else print (NR % 2 ? v[(NR+1)/2] : (v[NR/2] + v[NR/2+1]) / 2)}'; }
 declare -A paint pss rss cpu
-printf '\n%-12s %14s %10s %10s %14s\n' program "first paint ms" "PSS MB" "RSS MB" "idle CPU ms/5s"
+printf '\n%-12s %14s %9s %10s %10s %14s\n' program "first paint ms" "(fastest)" "PSS MB" "RSS MB" "idle CPU ms/5s"
 for name in "${programs[@]}"; do
   [[ -s $work/$name ]] || continue
   paint[$name]=$(cut -d' ' -f1 "$work/$name" | median)
   pss[$name]=$(cut -d' ' -f2 "$work/$name" | median)
   rss[$name]=$(cut -d' ' -f3 "$work/$name" | median)
   cpu[$name]=$(cut -d' ' -f4 "$work/$name" | median)
-  printf '%-12s %14.1f %10.1f %10.1f %14.0f\n' "$name" "${paint[$name]}" \
+  printf '%-12s %14.1f %9.1f %10.1f %10.1f %14.0f\n' "$name" "${paint[$name]}" \
+    "$(cut -d' ' -f1 "$work/$name" | sort -n | head -1)" \
     "$(calc "${pss[$name]} / 1024")" "$(calc "${rss[$name]} / 1024")" "${cpu[$name]}"
 done
 
@@ -89,6 +91,8 @@ if [[ -n ${paint[xcalc]:-} ]]; then
   printf 'first paint / xcalc:                                %.2f   (target <= 1.3)\n' \
     "$(calc "${paint[nimbrel]} / ${paint[xcalc]}")"
 fi
+others=$(grep -l libQt6Gui /proc/[0-9]*/maps 2>/dev/null | wc -l) || true
+((others == 0)) || echo "note: $others other Qt 6 programs are running; they share Qt's pages and lower nimbrel's PSS"
 printf 'idle CPU of nimbrel over 5 s:                       %s ms  (target 0)\n' "${cpu[nimbrel]}"
 
 echo
