@@ -8,6 +8,7 @@
 //                                          the score is a correlation, 1 = exact
 //   clip_scan FILE follows CLIP START_MS   "<ms>": until when the recording
 //                                          follows the clip laid at START_MS
+//                                          (to its end, if it never departs)
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
 // CLIP is a stand-in clip number, or "stored:N" for the embedded clip N.
 
@@ -63,7 +64,8 @@ void Find(const std::vector<float>& rec, const std::vector<float>& clip, std::si
 }
 
 // Walks 20 ms windows from `startMs`: the recording follows the clip while
-// each window where the clip is loud correlates with it.
+// each window where the clip is loud correlates with it. A recording that
+// follows it through its last loud window follows it to its end.
 void Follows(const std::vector<float>& rec, const std::vector<float>& clip, double startMs) {
   const auto start = static_cast<std::size_t>(std::lround(startMs * kRate / 1000));
   const std::size_t window = static_cast<std::size_t>(kRate / 50);
@@ -71,7 +73,9 @@ void Follows(const std::vector<float>& rec, const std::vector<float>& clip, doub
   for (float v : clip) clipMean += double{v} * v;
   clipMean /= static_cast<double>(clip.size());
   std::size_t until = 0;
-  for (std::size_t w = 0; w + window <= clip.size() && start + w + window <= rec.size(); w += window) {
+  bool departed = false;
+  std::size_t w = 0;
+  for (; w + window <= clip.size() && start + w + window <= rec.size(); w += window) {
     double dot = 0, ce = 0, re = 0;
     for (std::size_t i = w; i < w + window; ++i) {
       dot += double{clip[i]} * rec[start + i];
@@ -79,9 +83,13 @@ void Follows(const std::vector<float>& rec, const std::vector<float>& clip, doub
       re += double{rec[start + i]} * rec[start + i];
     }
     if (ce < 0.2 * clipMean * static_cast<double>(window)) continue;  // the clip is quiet here
-    if (re <= 0 || dot / std::sqrt(ce * re) < 0.7) break;
+    if (re <= 0 || dot / std::sqrt(ce * re) < 0.7) {
+      departed = true;
+      break;
+    }
     until = w + window;
   }
+  if (!departed && w + window > clip.size()) until = clip.size();
   std::printf("%.3f\n", (start + until) * 1000 / kRate);
 }
 

@@ -5,6 +5,37 @@
 
 pulse_pids=()
 
+# Skips the test unless every tool named is there.
+need_tools() {
+  local tool
+  for tool; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed (tools/setup.sh test)"; exit 77; }
+  done
+}
+
+# The calculator and clip_scan, as given on the command line; then the usual
+# set-up of a window test.
+window_setup() {
+  calculator=$1 scan_tool=$2
+  need_tools pulseaudio parec Xvfb xdotool import compare
+  pulse_setup
+  start_x
+}
+
+scan() { "$scan_tool" "$@"; }
+
+# recording clip [first_ms|all [from_ms]]: prints where the embedded clip
+# starts in the recording, in ms, or fails when it is not there.
+find_clip() {
+  local found
+  found=$(scan "$1" find "stored:$2" "${@:3}")
+  is "${found#* }" '>' 0.6 || fail "clip $2 is not in $1 after ${4:-0} ms (best match: $found)"
+  echo "${found% *}"
+}
+
+# How long a recording is, in ms.
+length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
+
 pulse_setup() {
   pulse_dir=$(mktemp -d /tmp/nimbrel-sound.XXXXXX)
   mkdir -p "$pulse_dir/run/pulse" "$pulse_dir/home"

@@ -4,12 +4,9 @@
 # that goes away mid-clip delays a click, and sound comes back with the server.
 #   pulse_test.sh BIN_DIR     (BIN_DIR holds clip_driver and clip_scan)
 set -euo pipefail
-bin=$1
-command -v pulseaudio >/dev/null && command -v parec >/dev/null || {
-  echo "SKIP: pulseaudio and parec are needed (tools/setup.sh test)"
-  exit 77
-}
+bin=$1 scan_tool=$1/clip_scan
 source "$(dirname "$0")/pulse_lib.sh"
+need_tools pulseaudio parec
 pulse_setup
 
 # The driver stays up across server restarts, as the program would.
@@ -26,14 +23,12 @@ play() {
     fail "PlayClip($1) did not return"
 }
 answered() { test "$(grep -c '^played' "$pulse_dir/driver.out")" -ge "$1"; }
-scan() { "$bin/clip_scan" "$@"; }
-expect_clip() {  # recording clip: prints where the clip starts, in ms
+expect_clip() {  # recording stand-in-clip [first_ms]: prints where it starts, in ms
   local found
   found=$(scan "$1" find "$2" ${3:-})
   is "${found#* }" '>' 0.8 || fail "clip $2 is not in $1 (best match: $found)"
   echo "${found% *}"
 }
-length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
 
 echo "-- no server at all: clicks return and nothing breaks"
 for clip in 7 16 0 11; do play "$clip"; done

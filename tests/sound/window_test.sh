@@ -6,26 +6,12 @@
 # with a server that goes away mid-clip and comes back.
 #   window_test.sh CALCULATOR CLIP_SCAN
 set -euo pipefail
-calculator=$1 scan_tool=$2
-for tool in pulseaudio parec Xvfb xdotool import compare; do
-  command -v "$tool" >/dev/null || { echo "SKIP: $tool is needed (tools/setup.sh test)"; exit 77; }
-done
 source "$(dirname "$0")/pulse_lib.sh"
-pulse_setup
-start_x
+window_setup "$@"
 
-scan() { "$scan_tool" "$@"; }
-find_clip() {  # recording clip [first_ms|all [from_ms]]: prints where it starts, in ms
-  local found
-  found=$(scan "$1" find "stored:$2" "${@:3}")
-  is "${found#* }" '>' 0.6 || fail "clip $2 is not in $1 (best match: $found)"
-  echo "${found% *}"
-}
-length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
-
-# The same keys in every run, so that the display must end the same.
-# `stop_server_here` and `restart_server_here` mark where the third run loses
-# and regains its sound server.
+# The same keys in every run, so that the display must end the same. The
+# first two arguments run mid-way: the third run loses its sound server in
+# the figure's clip ($1) and has it back before the last keys ($2).
 keys() {
   click 7; sleep 1.2
   click figure; sleep 0.6

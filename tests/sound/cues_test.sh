@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The cue table through the calculator's real window: every keypad key, the
+# figure and the About item play their own clip first, in the order clicked;
+# the clear key and both Exit commands play nothing; and an operator on the
+# empty display plays its clip on under the error box.
+#   cues_test.sh CALCULATOR CLIP_SCAN
+set -euo pipefail
+source "$(dirname "$0")/pulse_lib.sh"
+window_setup "$@"
+
+visible_windows() { xdotool search --onlyvisible --pid "$calculator_pid" | wc -l; }
+has_windows() { test "$(visible_windows)" -ge "$1"; }
+
+# Picks an item of the context menu: 1 About, 2 Exit.
+menu() {
+  xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
+  wait_for 10 has_windows 2 || fail "the context menu did not open"
+  local popup
+  popup=$(xdotool search --onlyvisible --pid "$calculator_pid" | grep -v "^$window\$" | head -1)
+  eval "$(xdotool getwindowgeometry --shell "$popup" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
+  # Two items around a thin separator: the first in the top quarter, the
+  # second in the bottom quarter.
+  local y=$((Y + HEIGHT / 5))
+  (($1 == 2)) && y=$((Y + HEIGHT * 4 / 5))
+  xdotool mousemove --sync $((X + WIDTH / 2)) "$y" click 1
+}
+
+start_server
+start_recording "$pulse_dir/cues.raw"
+start_calculator "$calculator"
+sleep 1
+
+# Each key in turn, with the clip it must play. The operators follow digits,
+# so no conversion fails and no error box gets in the way.
+keys=(1 2 3 plus 4 5 6 minus 7 8 9 times 0 divide 5 equals figure)
+clips=(1 2 3 11 4 5 6 12 7 8 9 13 10 14 5 15 16)
+for key in "${keys[@]}"; do
+  click "$key"
+  sleep 0.7
+done
+menu 1  # About
+sleep 1
+click clear
+sleep 1
+menu 2  # Exit
+wait_for 30 bash -c "! kill -0 $calculator_pid" || fail "the menu's Exit did not close the window"
+sleep 1
+
+# A fresh window: an operator on the empty display fails, and its clip plays
+# on while the error box is open.
+start_calculator "$calculator"
+click plus
+wait_for 10 has_windows 2 || fail "no error box after the plus key on an empty display"
+sleep 1.5
+stop_calculator
+stop_recording
+
+rec=$pulse_dir/cues.raw
+from=0
+previous=
+for clip in "${clips[@]}" 16; do
+  at=$(find_clip "$rec" "$clip" 350 "$from")
+  if [[ -n $previous ]]; then
+    # One clip per click, 0.7 s apart: none left out, none put in between.
+    is "$at - $previous" '>' 400 && is "$at - $previous" '<' 1600 ||
+      fail "clip $clip at $at ms, $previous ms before it: out of step with the clicks"
+  else
+    level=$(scan "$rec" level 0 "$(calc "$at - 10")")
+    is "$level" '<' 0.002 || fail "something sounded before the first click (level $level)"
+  fi
+  previous=$at from=$(calc "$at + 300")
+done
+echo "   every key's clip in the order clicked; About at $previous ms"
+
+on=$(scan "$rec" follows stored:16 "$previous")
+is "$on" '>' "$previous + 1700" || fail "clip 16 stopped at $on ms, before the menu's Exit"
+at11=$(find_clip "$rec" 11 all "$(calc "$on + 100")")
+level=$(scan "$rec" level "$(calc "$on + 100")" "$(calc "$at11 - 10")")
+is "$level" '<' 0.002 || fail "the clear key or the menu's Exit made a sound (level $level)"
+end11=$(scan "$rec" follows stored:11 "$at11")
+echo "   clip 11 under the error box from $at11 ms to $end11 ms"
+# Clip 11 lasts 1.002 s.
+is "$end11 - $at11" '>' 900 || fail "clip 11 stopped at $end11 ms while the error box was open"
+echo "PASS"
