@@ -97,5 +97,5 @@ printf 'idle CPU of nimbrel over 5 s:                       %s ms  (target 0)\n'
 
 echo
 echo "click to display (200 clicks):"
-HOME=$work/home-nimbrel "$probe" clicks 200 "$nimbrel" | sed 's/^/  /'
+HOME=$work/home-nimbrel XDG_RUNTIME_DIR=$work "$probe" clicks 200 "$nimbrel" | sed 's/^/  /'
 echo "  (target: 99th percentile under 16 ms)"
