@@ -74,15 +74,22 @@ wait_for() {
   done
 }
 
+# With `without-sink` the server has no sink to play to, and refuses every
+# stream until add_sink gives it one.
 start_server() {
+  local sink=(--load="module-null-sink sink_name=nimbrel_test")
+  [[ ${1:-} == without-sink ]] && sink=()
   pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --use-pid-file=no \
-    --disallow-module-loading --log-target=stderr \
-    --load="module-null-sink sink_name=nimbrel_test" \
+    --log-target=stderr "${sink[@]}" \
     --load="module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1" \
     2>>"$pulse_dir/server.log" &
   server_pid=$!
   pulse_pids+=("$server_pid")
   wait_for 30 pactl info || fail "the PulseAudio server did not come up (see $pulse_dir/server.log)"
+}
+
+add_sink() {
+  pactl load-module module-null-sink sink_name=nimbrel_test >/dev/null
 }
 
 stop_server() {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The clip player against a real PulseAudio server started here: sound reaches
-# the sink, a new clip cuts the old one, and neither a missing server nor one
-# that goes away mid-clip delays a click, and sound comes back with the server.
+# the sink, a new clip cuts the old one, and neither a missing server, nor one
+# that goes away mid-clip, nor one that refuses the stream delays a click;
+# sound comes back once the server can play again.
 #   pulse_test.sh BIN_DIR     (BIN_DIR holds clip_driver and clip_scan)
 set -euo pipefail
 bin=$1 scan_tool=$1/clip_scan
@@ -72,6 +73,17 @@ play 8
 sleep 1.5
 stop_recording
 expect_clip "$pulse_dir/second.raw" 8 >/dev/null
+
+echo "-- a server with no sink refuses the clips; once it has one, they sound"
+stop_server
+start_server without-sink
+for clip in 7 16 11; do play "$clip"; done
+add_sink
+start_recording "$pulse_dir/third.raw"
+play 13
+sleep 1.2
+stop_recording
+expect_clip "$pulse_dir/third.raw" 13 >/dev/null
 
 echo quit >&3
 exec 3>&-
