@@ -5,6 +5,7 @@
 #include <QFontInfo>
 #include <QtTest>
 
+#include "engine/keypad.h"
 #include "engine/number_text.h"
 #include "form_fixture.h"
 #include "ui/app_title.h"
@@ -54,6 +55,8 @@ class TestLayout : public QObject {
   void accessibleNames();
   void displaySizing_data();
   void displaySizing();
+  void labelsClearOfKeys_data();
+  void labelsClearOfKeys();
   void minusSignAtRightEndUnderRightToLeft();
   void fonts_data();
   void fonts();
@@ -179,6 +182,39 @@ void TestLayout::displaySizing() {
   f.ClickControl("Image2");  // clear: the label shrinks back
   QVERIFY(label->width() < lastWidth);
   QCOMPARE(rightToLeft ? label->x() + label->width() : label->x(), rightToLeft ? 401 : 156);
+}
+
+// Even with the widest display the labels stay off the keypad hotspots
+// (the display label lies over them) and inside the window.
+void TestLayout::labelsClearOfKeys_data() {
+  QTest::addColumn<QString>("locale");
+  QTest::addColumn<QString>("text");
+  for (const char* locale : {"en_US", "ar_SA"}) {
+    for (const char* text : {"888888888", "-8.888E-8", "000000000"}) {
+      QTest::addRow("%s %s", locale, text) << locale << text;
+    }
+  }
+}
+
+void TestLayout::labelsClearOfKeys() {
+  QFETCH(QString, locale);
+  QFETCH(QString, text);
+  LocaleScope scope(qPrintable(locale));
+  FormFixture f;
+  f.form->ShowDisplay(text.toStdString());
+  for (const nimbrel::KeyRow& key : nimbrel::kKeypad) {
+    const QString name = QString::fromLatin1(key.hotspot.data(), qsizetype(key.hotspot.size()));
+    const QRect hotspot = f.form->findChild<QWidget*>(name)->geometry();
+    for (TLabel* label : f.form->findChildren<TLabel*>()) {
+      QVERIFY2(!label->geometry().intersects(hotspot), qPrintable(label->objectName() + " over " + name));
+    }
+  }
+  for (TLabel* label : f.form->findChildren<TLabel*>()) {
+    QVERIFY2(f.form->rect().contains(label->geometry()), qPrintable(label->objectName()));
+  }
+  // The display stays inside the painted display window (x 131 to 422).
+  const QRect display = f.control("Label1")->geometry();
+  QVERIFY(display.left() >= 131 && display.right() <= 422 && display.bottom() < 178);
 }
 
 // 1 0 - 2 5 = shows -15; read right to left, its minus sign stands at the
