@@ -166,18 +166,18 @@ void PulseOutput::Loop::OnContextState(pa_context* context, void* self) {
 void PulseOutput::Loop::StartStream() {
   const ClipSound sound = *waiting_;
   waiting_.reset();
-  const pa_sample_spec spec{
+  const pa_sample_spec format{
       sound.width == SampleWidth::U8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE,
       static_cast<std::uint32_t>(sound.sampleRate),
       static_cast<std::uint8_t>(sound.channels),
   };
   pa_channel_map map;
-  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&spec) ||
-      !pa_channel_map_init_extend(&map, spec.channels, PA_CHANNEL_MAP_WAVEEX)) {
+  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format) ||
+      !pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX)) {
     return;
   }
   // The server takes whole frames only; a stray byte at the end is dropped.
-  const std::size_t frame = pa_frame_size(&spec);
+  const std::size_t frame = pa_frame_size(&format);
   const auto samples = sound.samples.first(sound.samples.size() / frame * frame);
   if (samples.empty()) return;
 
@@ -185,7 +185,7 @@ void PulseOutput::Loop::StartStream() {
   pa_proplist* props = Props({{PA_PROP_MEDIA_ROLE, "event"},
                               {PA_PROP_MEDIA_NAME, name.c_str()},
                               {kRestoreKey, kRestoreId}});
-  stream_ = pa_stream_new_with_proplist(context_, name.c_str(), &spec, &map, props);
+  stream_ = pa_stream_new_with_proplist(context_, name.c_str(), &format, &map, props);
   pa_proplist_free(props);
   if (!stream_) return;
   samples_ = samples;
@@ -194,7 +194,7 @@ void PulseOutput::Loop::StartStream() {
 
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferAhead, &spec));
+  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferAhead, &format));
   attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);

@@ -57,13 +57,13 @@ void Sleep(double seconds) { std::this_thread::sleep_for(std::chrono::duration<d
 class Recorder {
  public:
   Recorder() {
-    const pa_sample_spec spec{PA_SAMPLE_S16LE, kSinkRate, 2};
+    const pa_sample_spec format{PA_SAMPLE_S16LE, kSinkRate, 2};
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = kFragmentFrames * 4;
     int error = 0;
     stream_ = pa_simple_new(nullptr, "Nimbrel benchmark", PA_STREAM_RECORD, "nimbrel_test.monitor",
-                            "sink monitor", &spec, nullptr, &attr, &error);
+                            "sink monitor", &format, nullptr, &attr, &error);
     if (!stream_) Fail("cannot record the sink's monitor");
     thread_ = std::thread([this] { Run(); });
   }
