@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix and checks that a desktop finds
+# everything it needs there: the program, its entry and its icons.
+set -euo pipefail
+build=$1
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+cmake --install "$build" --prefix "$prefix" >/dev/null
+
+fail() { echo "install: $*" >&2; exit 1; }
+[[ -x $prefix/bin/nimbrel ]] || fail "bin/nimbrel missing or not executable"
+entry=$prefix/share/applications/nimbrel.desktop
+[[ -f $entry ]] || fail "desktop entry missing"
+grep -qx 'Exec=nimbrel' "$entry" || fail "desktop entry does not start nimbrel"
+grep -qx 'Icon=nimbrel' "$entry" || fail "desktop entry names no icon"
+for size in 16 32; do
+  png=$prefix/share/icons/hicolor/${size}x${size}/apps/nimbrel.png
+  [[ -f $png ]] || fail "$png missing"
+  # PNG signature, then the IHDR width and height.
+  [[ $(head -c 8 "$png" | od -An -tx1 | tr -d ' \n') == 89504e470d0a1a0a ]] || fail "$png is not a PNG"
+  dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')
+  [[ $dims == " 0 0 0 $size 0 0 0 $size" ]] || fail "$png is not ${size}x${size} (IHDR:$dims)"
+done
+echo "install: program, desktop entry and icons in place"
