@@ -42,9 +42,22 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
 
-if [[ ! -f build/CMakeCache.txt ]]; then
-  cmake --preset "$preset" >/dev/null
-elif [[ $preset == ci ]]; then
-  cmake --preset "$preset" >/dev/null
+# The run command builds the calculator alone, and leaves the tests out of a
+# tree it configures; the test command turns them on.
+cache=build/CMakeCache.txt
+configured_tests=$( [[ -f $cache ]] && sed -n 's/^NIMBREL_TESTS:BOOL=//p' "$cache" || true)
+configured_werror=$( [[ -f $cache ]] && sed -n 's/^NIMBREL_WERROR:BOOL=//p' "$cache" || true)
+want_werror=OFF; [[ $preset == ci ]] && want_werror=ON
+if [[ $mode == test ]]; then
+  want_tests=ON
+else
+  want_tests=${configured_tests:-OFF}
 fi
-cmake --build --preset "$preset"
+if [[ $configured_tests != "$want_tests" || $configured_werror != "$want_werror" ]]; then
+  cmake --preset "$preset" -DNIMBREL_TESTS="$want_tests" -DNIMBREL_WERROR="$want_werror" >/dev/null
+fi
+if [[ $mode == test ]]; then
+  cmake --build --preset "$preset"
+else
+  cmake --build --preset "$preset" --target nimbrel
+fi
