@@ -1,6 +1,5 @@
 #include "sound/pulse_output.h"
 
-#include <pulse/pulseaudio.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
@@ -10,7 +9,11 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <utility>
+
+#include "sound/pulse_library.h"
 
 namespace nimbrel {
 namespace {
@@ -31,21 +34,18 @@ constexpr char kRestoreId[] = "sink-input-by-application-id:nimbrel";
 // The samples belong to the executable image; the server reads them in place.
 void KeepBytes(void*) {}
 
-pa_proplist* Props(std::initializer_list<std::pair<const char*, const char*>> entries) {
-  pa_proplist* props = pa_proplist_new();
-  for (const auto& [key, value] : entries) pa_proplist_sets(props, key, value);
-  return props;
-}
-
 }  // namespace
 
 // The background half. Requests cross from the caller's thread under a mutex
 // of their own and an eventfd wakes the loop, so the caller never takes the
-// main loop's lock and never waits while the loop talks to the server.
-// Everything below `wake_` is touched by the loop thread only.
+// main loop's lock and never waits while the loop talks to the server, nor
+// while the library is read from disk: a starter thread opens the library and
+// starts the loop, and the first request waits on the eventfd meanwhile.
+// Only the starter writes `lib_`, `mainloop_` and `wake_`, before the loop
+// runs; everything after `wake_` is touched by the loop thread only.
 class PulseOutput::Loop {
  public:
-  Loop() = default;
+  explicit Loop(const char* library) : library_(library) {}
   ~Loop();
   Loop(const Loop&) = delete;
   Loop& operator=(const Loop&) = delete;
@@ -54,6 +54,8 @@ class PulseOutput::Loop {
   void Post(const ClipSound* sound);
 
  private:
+  void Run();  // the starter thread
+  pa_proplist* Props(std::initializer_list<std::pair<const char*, const char*>> entries);
   static void OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self);
   static void OnContextState(pa_context* context, void* self);
   static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
@@ -69,7 +71,11 @@ class PulseOutput::Loop {
   bool requested_ = false;
   std::optional<ClipSound> request_;
 
+  const char* library_;
   int wakeFd_ = -1;
+  std::thread starter_;
+
+  PulseLibrary lib_;
   pa_threaded_mainloop* mainloop_ = nullptr;
   pa_io_event* wake_ = nullptr;
 
@@ -83,22 +89,39 @@ class PulseOutput::Loop {
 bool PulseOutput::Loop::Start() {
   wakeFd_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
   if (wakeFd_ < 0) return false;
-  mainloop_ = pa_threaded_mainloop_new();
-  if (!mainloop_) return false;
-  pa_mainloop_api* api = pa_threaded_mainloop_get_api(mainloop_);
+  try {
+    starter_ = std::thread(&Loop::Run, this);
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
+}
+
+// Without the library or a loop the requests pile up unread in the eventfd's
+// counter, and the program is silent.
+void PulseOutput::Loop::Run() {
+  auto library = LoadPulseLibrary(library_);
+  if (!library) return;
+  lib_ = *library;
+  mainloop_ = lib_.pa_threaded_mainloop_new();
+  if (!mainloop_) return;
+  pa_mainloop_api* api = lib_.pa_threaded_mainloop_get_api(mainloop_);
+  // Requests already posted have left the eventfd readable: the loop takes
+  // them as soon as it runs.
   wake_ = api->io_new(api, wakeFd_, PA_IO_EVENT_INPUT, OnWake, this);
-  if (!wake_) return false;
-  pa_threaded_mainloop_set_name(mainloop_, "nimbrel-sound");
-  return pa_threaded_mainloop_start(mainloop_) == 0;
+  if (!wake_) return;
+  lib_.pa_threaded_mainloop_set_name(mainloop_, "nimbrel-sound");
+  lib_.pa_threaded_mainloop_start(mainloop_);
 }
 
 PulseOutput::Loop::~Loop() {
+  if (starter_.joinable()) starter_.join();
   if (mainloop_) {
-    pa_threaded_mainloop_stop(mainloop_);  // joins the thread; all is ours again
+    lib_.pa_threaded_mainloop_stop(mainloop_);  // joins the thread; all is ours again
     DropStream();
     DropContext();
-    if (wake_) pa_threaded_mainloop_get_api(mainloop_)->io_free(wake_);
-    pa_threaded_mainloop_free(mainloop_);
+    if (wake_) lib_.pa_threaded_mainloop_get_api(mainloop_)->io_free(wake_);
+    lib_.pa_threaded_mainloop_free(mainloop_);
   }
   if (wakeFd_ >= 0) close(wakeFd_);
 }
@@ -133,27 +156,34 @@ void PulseOutput::Loop::TakeRequest() {
   if (!waiting_) return;
   // A connection that failed or was lost is made again, so sound comes back
   // with the next click once the server does.
-  if (context_ && !PA_CONTEXT_IS_GOOD(pa_context_get_state(context_))) DropContext();
+  if (context_ && !PA_CONTEXT_IS_GOOD(lib_.pa_context_get_state(context_))) DropContext();
   if (!context_) Connect();
-  if (context_ && pa_context_get_state(context_) == PA_CONTEXT_READY) StartStream();
+  if (context_ && lib_.pa_context_get_state(context_) == PA_CONTEXT_READY) StartStream();
+}
+
+pa_proplist* PulseOutput::Loop::Props(
+    std::initializer_list<std::pair<const char*, const char*>> entries) {
+  pa_proplist* props = lib_.pa_proplist_new();
+  for (const auto& [key, value] : entries) lib_.pa_proplist_sets(props, key, value);
+  return props;
 }
 
 void PulseOutput::Loop::Connect() {
   pa_proplist* props = Props({{PA_PROP_APPLICATION_NAME, kAppName},
                               {PA_PROP_APPLICATION_ID, kAppId},
                               {PA_PROP_APPLICATION_ICON_NAME, kAppId}});
-  context_ = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(mainloop_), kAppName, props);
-  pa_proplist_free(props);
+  context_ = lib_.pa_context_new_with_proplist(lib_.pa_threaded_mainloop_get_api(mainloop_), kAppName, props);
+  lib_.pa_proplist_free(props);
   if (!context_) return;
-  pa_context_set_state_callback(context_, OnContextState, this);
+  lib_.pa_context_set_state_callback(context_, OnContextState, this);
   // A calculator does not start a sound server of its own.
-  if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) DropContext();
+  if (lib_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) DropContext();
 }
 
 void PulseOutput::Loop::OnContextState(pa_context* context, void* self) {
   auto* loop = static_cast<Loop*>(self);
   if (context != loop->context_) return;
-  const pa_context_state_t state = pa_context_get_state(context);
+  const pa_context_state_t state = loop->lib_.pa_context_get_state(context);
   if (state == PA_CONTEXT_READY) {
     if (loop->waiting_) loop->StartStream();
   } else if (!PA_CONTEXT_IS_GOOD(state)) {
@@ -172,12 +202,12 @@ void PulseOutput::Loop::StartStream() {
       static_cast<std::uint8_t>(sound.channels),
   };
   pa_channel_map map;
-  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !pa_sample_spec_valid(&format) ||
-      !pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX)) {
+  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !lib_.pa_sample_spec_valid(&format) ||
+      !lib_.pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX)) {
     return;
   }
   // The server takes whole frames only; a stray byte at the end is dropped.
-  const std::size_t frame = pa_frame_size(&format);
+  const std::size_t frame = lib_.pa_frame_size(&format);
   const auto samples = sound.samples.first(sound.samples.size() / frame * frame);
   if (samples.empty()) return;
 
@@ -185,20 +215,20 @@ void PulseOutput::Loop::StartStream() {
   pa_proplist* props = Props({{PA_PROP_MEDIA_ROLE, "event"},
                               {PA_PROP_MEDIA_NAME, name.c_str()},
                               {kRestoreKey, kRestoreId}});
-  stream_ = pa_stream_new_with_proplist(context_, name.c_str(), &format, &map, props);
-  pa_proplist_free(props);
+  stream_ = lib_.pa_stream_new_with_proplist(context_, name.c_str(), &format, &map, props);
+  lib_.pa_proplist_free(props);
   if (!stream_) return;
   samples_ = samples;
   written_ = 0;
-  pa_stream_set_write_callback(stream_, OnWrite, this);
+  lib_.pa_stream_set_write_callback(stream_, OnWrite, this);
 
   pa_buffer_attr attr;
   attr.maxlength = static_cast<std::uint32_t>(-1);
-  attr.tlength = static_cast<std::uint32_t>(pa_usec_to_bytes(kBufferAhead, &format));
+  attr.tlength = static_cast<std::uint32_t>(lib_.pa_usec_to_bytes(kBufferAhead, &format));
   attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
-  if (pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
+  if (lib_.pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
                                  nullptr) < 0) {
     DropStream();
   }
@@ -209,7 +239,7 @@ void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self
   if (stream != loop->stream_) return;
   const std::size_t n = std::min(bytes, loop->samples_.size() - loop->written_);
   if (n > 0) {
-    if (pa_stream_write(stream, loop->samples_.data() + loop->written_, n, KeepBytes, 0,
+    if (loop->lib_.pa_stream_write(stream, loop->samples_.data() + loop->written_, n, KeepBytes, 0,
                         PA_SEEK_RELATIVE) < 0) {
       loop->DropStream();
       return;
@@ -217,8 +247,10 @@ void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self
     loop->written_ += n;
   }
   if (loop->written_ == loop->samples_.size()) {
-    pa_stream_set_write_callback(stream, nullptr, nullptr);
-    if (pa_operation* op = pa_stream_drain(stream, OnDrained, self)) pa_operation_unref(op);
+    loop->lib_.pa_stream_set_write_callback(stream, nullptr, nullptr);
+    if (pa_operation* op = loop->lib_.pa_stream_drain(stream, OnDrained, self)) {
+      loop->lib_.pa_operation_unref(op);
+    }
   }
 }
 
@@ -231,28 +263,28 @@ void PulseOutput::Loop::OnDrained(pa_stream* stream, int, void* self) {
 
 void PulseOutput::Loop::DropStream() {
   if (!stream_) return;
-  pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  pa_stream_disconnect(stream_);
-  pa_stream_unref(stream_);
+  lib_.pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  lib_.pa_stream_disconnect(stream_);
+  lib_.pa_stream_unref(stream_);
   stream_ = nullptr;
   samples_ = {};
 }
 
 void PulseOutput::Loop::DropContext() {
   if (!context_) return;
-  pa_context_set_state_callback(context_, nullptr, nullptr);
-  pa_context_disconnect(context_);
-  pa_context_unref(context_);
+  lib_.pa_context_set_state_callback(context_, nullptr, nullptr);
+  lib_.pa_context_disconnect(context_);
+  lib_.pa_context_unref(context_);
   context_ = nullptr;
 }
 
-PulseOutput::PulseOutput() noexcept = default;
+PulseOutput::PulseOutput(const char* library) noexcept : library_(library) {}
 PulseOutput::~PulseOutput() = default;
 
 void PulseOutput::Request(const ClipSound* sound) {
   if (!loop_) {
     if (!sound) return;  // nothing can be playing yet
-    auto loop = std::make_unique<Loop>();
+    auto loop = std::make_unique<Loop>(library_);
     if (!loop->Start()) return;  // silent now; tried again on the next clip
     loop_ = std::move(loop);
   }

@@ -5,9 +5,10 @@
 // for it and wake it, so a click never waits for the server, whether it is
 // slow, gone or was never there.
 //
-// Nothing is started before the first clip: no thread, no connection. A lost
-// or refused connection is dropped silently and made again on the next clip,
-// so sound comes back by itself once the server does.
+// Nothing is started before the first clip: no thread, no connection, not
+// even the client library, which is opened then. Without it the program is
+// silent. A lost or refused connection is dropped silently and made again on
+// the next clip, so sound comes back by itself once the server does.
 
 #include <memory>
 
@@ -15,9 +16,14 @@
 
 namespace nimbrel {
 
+// The client library's name on the system: its stable ABI, not the
+// development link.
+inline constexpr char kPulseLibrary[] = "libpulse.so.0";
+
 class PulseOutput final : public ClipOutput {
  public:
-  PulseOutput() noexcept;
+  // `library` names the client library to open; the tests name a missing one.
+  explicit PulseOutput(const char* library = kPulseLibrary) noexcept;
   ~PulseOutput() override;
   PulseOutput(const PulseOutput&) = delete;
   PulseOutput& operator=(const PulseOutput&) = delete;
@@ -29,6 +35,7 @@ class PulseOutput final : public ClipOutput {
   class Loop;
   void Request(const ClipSound* sound);
 
+  const char* library_;
   std::unique_ptr<Loop> loop_;  // made on the first request
 };
 
