@@ -172,12 +172,15 @@ void PulseOutput::Loop::Connect() {
   pa_proplist* props = Props({{PA_PROP_APPLICATION_NAME, kAppName},
                               {PA_PROP_APPLICATION_ID, kAppId},
                               {PA_PROP_APPLICATION_ICON_NAME, kAppId}});
-  context_ = lib_.pa_context_new_with_proplist(lib_.pa_threaded_mainloop_get_api(mainloop_), kAppName, props);
+  pa_mainloop_api* api = lib_.pa_threaded_mainloop_get_api(mainloop_);
+  context_ = lib_.pa_context_new_with_proplist(api, kAppName, props);
   lib_.pa_proplist_free(props);
   if (!context_) return;
   lib_.pa_context_set_state_callback(context_, OnContextState, this);
   // A calculator does not start a sound server of its own.
-  if (lib_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) DropContext();
+  if (lib_.pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+    DropContext();
+  }
 }
 
 void PulseOutput::Loop::OnContextState(pa_context* context, void* self) {
@@ -202,7 +205,8 @@ void PulseOutput::Loop::StartStream() {
       static_cast<std::uint8_t>(sound.channels),
   };
   pa_channel_map map;
-  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !lib_.pa_sample_spec_valid(&format) ||
+  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) ||
+      !lib_.pa_sample_spec_valid(&format) ||
       !lib_.pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX)) {
     return;
   }
