@@ -17,6 +17,7 @@
 #include "resources/assets.h"
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
+#include "ui/timage.h"
 #include "ui/user_locale.h"
 
 namespace {
@@ -81,6 +82,11 @@ int main(int argc, char* argv[]) {
     // Start-up's scratch memory (the decoded files, the font lists) goes
     // back to the system rather than idling in the heap.
     malloc_trim(0);
+    // The clips share pages with the face picture in the executable, and
+    // the kernel may have brought them in with it; they wait for a click.
+    for (nimbrel::ClipId clip = 1; clip <= 16; ++clip) {
+      nimbrel::ReleaseStoredBytes(nimbrel::ClipResource(clip));
+    }
   });
   Form1.show();
 

@@ -12,11 +12,19 @@
 // which opens its context menu on a right-button release.
 
 #include <functional>
+#include <span>
 
 #include <QPixmap>
 #include <QWidget>
 
 namespace nimbrel {
+
+// Bytes stored in the program's read-only image (a picture, a clip) are clean
+// copies of the executable file. Once they are not wanted for a while the
+// kernel may take their pages back out of the program's memory; it reads them
+// in again, from its cache or the file, if they are ever touched. Does
+// nothing to bytes anywhere else, such as the heap.
+void ReleaseStoredBytes(std::span<const unsigned char> bytes) noexcept;
 
 class TImage : public QWidget {
   Q_OBJECT
