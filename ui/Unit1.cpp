@@ -26,7 +26,10 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
   // neither move nor resize the window.
   move(256, 140);
   setFixedSize(503, 418);
-  for (TLabel* label : findChildren<TLabel*>()) label->Loaded(RightToLeftLocale());
+  for (TLabel* label : findChildren<TLabel*>()) {
+    label->setFont(WithInstalledFamilies(label->font()));
+    label->Loaded(RightToLeftLocale());
+  }
   for (const KeyRow& row : kKeypad) {
     findChild<TImage*>(QString::fromLatin1(row.hotspot))->setAccessibleName(QString::fromLatin1(row.spokenName));
   }

@@ -1,6 +1,7 @@
 #include "ui/face_fonts.h"
 
-#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
 
 namespace nimbrel {
 
@@ -12,6 +13,25 @@ void InstallFontSubstitutes() {
     return true;
   }();
   (void)installed;
+}
+
+QFont WithInstalledFamilies(QFont font) {
+  const QStringList installed = QFontDatabase::families();
+  const auto isInstalled = [&installed](const QString& family) {
+    return installed.contains(family, Qt::CaseInsensitive);
+  };
+  QStringList families;
+  for (const QString& family : font.families()) {
+    QStringList substitutes;
+    if (!isInstalled(family)) {
+      for (const QString& substitute : QFont::substitutes(family)) {
+        if (isInstalled(substitute)) substitutes += substitute;
+      }
+    }
+    families += substitutes.isEmpty() ? QStringList{family} : substitutes;
+  }
+  font.setFamilies(families);
+  return font;
 }
 
 }  // namespace nimbrel

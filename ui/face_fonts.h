@@ -5,9 +5,18 @@
 // so the display shows the same bold Naskh face on every desktop, whatever
 // fonts it happens to carry.
 
+#include <QFont>
+
 namespace nimbrel {
 
 // Idempotent; call before the window's fonts are resolved.
 void InstallFontSubstitutes();
+
+// `font` asking for its installed substitutes in place of each family this
+// machine lacks (a family with no installed substitute stays as it is).
+// Qt would try the missing family first, and fontconfig would sort every
+// installed font for it before Qt reached the substitute: about a
+// millisecond per caption at start-up, for the same face in the end.
+QFont WithInstalledFamilies(QFont font);
 
 }  // namespace nimbrel
