@@ -21,7 +21,7 @@ namespace {
 // How much of a clip the server holds ahead of the sink. Small, so that the
 // first sample is heard right after the click and a cut clip falls silent at
 // once; not so small that a busy machine starves the stream.
-constexpr pa_usec_t kBufferAhead = 30 * PA_USEC_PER_MSEC;
+constexpr pa_usec_t kBufferAhead = 80 * PA_USEC_PER_MSEC;
 
 constexpr char kAppName[] = "Nimbrel";
 constexpr char kAppId[] = "nimbrel";
