@@ -17,7 +17,8 @@ run_packages=(
 )
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
-  xvfb xdotool x11-utils imagemagick libxtst-dev
+  xvfb xdotool x11-utils imagemagick libxtst-dev openbox
+  dbus-x11  # starts a session bus for a program outside a session, as desktops have it
   pulseaudio pulseaudio-utils
   espeak-ng sox
 )

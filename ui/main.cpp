@@ -17,6 +17,7 @@
 #include "resources/assets.h"
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
+#include "ui/session_bus.h"
 #include "ui/timage.h"
 #include "ui/user_locale.h"
 
@@ -51,6 +52,8 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  nimbrel::KeepToExistingSessionBus();
+
   // Reading the font configuration takes a good part of start-up; it runs
   // on another core while the application connects to the display.
   std::thread(FcInit).detach();

@@ -43,4 +43,38 @@ check keys-bad-argument "" 2 "$out" $rc
 out=$("$bin/calc-conv" --sep ab 2>/dev/null </dev/null); rc=$?
 check conv-bad-argument "" 2 "$out" $rc
 
+# One line per separator the conversions could not read back.
+for sep in E e 5 - + ' '; do
+  out=$("$bin/calc-keys" --sep "$sep" 2>&1 </dev/null); rc=$?
+  check "keys-unusable-separator-'$sep'" "calc-keys: --sep '$sep': a separator cannot be a digit, a sign, a space or E" 2 "$out" $rc
+done
+
+# Lines saved on Windows read as the same lines.
+lf=$(printf '1 / 4 =\nC 7\n' | "$bin/calc-keys" --sep ,)
+out=$(printf '1 / 4 =\r\nC 7\r\n' | "$bin/calc-keys" --sep ,); rc=$?
+check keys-crlf "$lf" 0 "$out" $rc
+out=$(printf 'N 0.25\r\nT 1,5\r\nT 2' | "$bin/calc-conv" --sep ,); rc=$?
+check conv-crlf-and-last-line-without-end "0,25
+0xcp-3
+0x8p-2" 0 "$out" $rc
+
+# A NUL byte anywhere makes the line malformed, in both tools and both prefixes.
+out=$(printf 'N 1\0garbage\nT 1\0 2\nT 1\n' | "$bin/calc-conv"); rc=$?
+check conv-nul "? line 1: the line holds a NUL byte
+? line 2: the line holds a NUL byte
+0x8p-3" 2 "$out" $rc
+out=$(printf '1\0\n2\n' | "$bin/calc-keys"); rc=$?
+check keys-nul "? line 1: the line holds a NUL byte
+2" 2 "$out" $rc
+
+# Failing to read or write is never success.
+for tool in calc-keys calc-conv; do
+  out=$(printf '1\nN 1\n' | "$bin/$tool" 2>&1 >/dev/full); rc=$?
+  check "$tool-full-output" "$tool: cannot write the output: No space left on device" 1 "$out" $rc
+  out=$("$bin/$tool" 2>&1 <"$bin"); rc=$?
+  check "$tool-directory-input" "$tool: cannot read the input: Is a directory" 1 "$out" $rc
+  out=$("$bin/$tool" 2>&1 <&-); rc=$?
+  check "$tool-closed-input" "$tool: cannot read the input: Bad file descriptor" 1 "$out" $rc
+done
+
 exit $status

@@ -1,37 +1,97 @@
 #include "tools/engine/line_tool.h"
 
+#include <cerrno>
 #include <cstdio>
-#include <iostream>
+#include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "engine/number_text.h"
 
 namespace nimbrel::tools {
+namespace {
+
+// A separator that is also part of the number syntax would write texts that
+// read back as something else: "0E25" for a quarter with E.
+bool UsableSeparator(char c) {
+  return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != ' ' && c != 'E' && c != 'e' && c != '\0';
+}
+
+std::string_view ProgramName(const char* argv0) {
+  const std::string_view path = argv0 ? argv0 : "";
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
+// Writes one output line; false (with errno set) once stdout has failed.
+bool WriteLine(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+  return !std::ferror(stdout);
+}
+
+}  // namespace
 
 int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& handle) {
+  const std::string_view name = ProgramName(argc > 0 ? argv[0] : nullptr);
   for (int a = 1; a < argc; ++a) {
     const std::string_view arg = argv[a];
     if (arg == "--sep" && a + 1 < argc && std::string_view(argv[a + 1]).size() == 1) {
-      DecimalPointChar = argv[++a][0];
+      const char sep = argv[++a][0];
+      if (!UsableSeparator(sep)) {
+        std::fprintf(stderr, "%.*s: --sep '%c': a separator cannot be a digit, a sign, a space or E\n",
+                     static_cast<int>(name.size()), name.data(), sep);
+        return 2;
+      }
+      DecimalPointChar = sep;
     } else {
       std::fprintf(stderr, "%s", usage);
       return 2;
     }
   }
 
+  const auto ioFailure = [name](const char* what) {
+    const int error = errno;
+    std::fprintf(stderr, "%.*s: cannot %s: %s\n", static_cast<int>(name.size()), name.data(), what,
+                 std::strerror(error));
+    return 1;
+  };
+
   bool malformed = false;
-  std::string line;
+  char* buffer = nullptr;
+  std::size_t capacity = 0;
   std::string reason;
-  for (long number = 1; std::getline(std::cin, line); ++number) {
+  long number = 0;
+  for (ssize_t read; (read = getline(&buffer, &capacity, stdin)) >= 0;) {
+    ++number;
+    std::string line(buffer, static_cast<std::size_t>(read));
+    if (!line.empty() && line.back() == '\n') line.pop_back();
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // saved on Windows
+
     reason.clear();
-    if (std::optional<std::string> out = handle(line, reason)) {
-      std::cout << *out << '\n';
+    std::optional<std::string> out;
+    if (line.find('\0') != std::string::npos) {
+      reason = "the line holds a NUL byte";
     } else {
-      std::cout << "? line " << number << ": " << reason << '\n';
+      out = handle(line, reason);
+    }
+    if (!out) {
+      out = "? line " + std::to_string(number) + ": " + reason;
       malformed = true;
     }
+    if (!WriteLine(*out)) {
+      std::free(buffer);
+      return ioFailure("write the output");
+    }
   }
-  std::cout.flush();
+  const bool readFailed = std::ferror(stdin);
+  const int readError = errno;
+  std::free(buffer);
+  if (readFailed) {
+    errno = readError;
+    return ioFailure("read the input");
+  }
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) return ioFailure("write the output");
   return malformed ? 2 : 0;
 }
 

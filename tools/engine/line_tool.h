@@ -13,9 +13,17 @@ namespace nimbrel::tools {
 using LineHandler = std::function<std::optional<std::string>(const std::string& line, std::string& reason)>;
 
 // Parses `[--sep C]`, sets DecimalPointChar, then feeds every line of standard
-// input to `handle` and prints one line for each. A malformed line prints
-// "? line N: <reason>". Returns the exit status: 2 after a malformed line or
-// bad arguments (with `usage` on stderr), otherwise 0.
+// input to `handle` and prints one line for each. A line may end in LF or
+// CR LF. A line holding a NUL byte is malformed, whatever follows it, and so
+// is a line the handler rejects: each prints "? line N: <reason>".
+//
+// Returns the exit status:
+//   0  every line handled and every output line written;
+//   1  the input could not be read or the output not written (one line on
+//      stderr says which and why; output stops there);
+//   2  bad arguments (with `usage` on stderr), a separator the conversions
+//      could not read back (a digit, a sign, a space or E), or a malformed
+//      line.
 int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& handle);
 
 }  // namespace nimbrel::tools

@@ -21,4 +21,6 @@ for size in 16 32; do
   dims=$(od -An -tu1 -j16 -N8 "$png" | tr -s ' ')
   [[ $dims == " 0 0 0 $size 0 0 0 $size" ]] || fail "$png is not ${size}x${size} (IHDR:$dims)"
 done
+# The installed program finds every library where the system keeps them.
+"$(dirname "$0")/../../tests/e2e/run_paths.sh" --none "$prefix/bin" >/dev/null || fail "bin/nimbrel has a run path"
 echo "install: program, desktop entry and icons in place"
