@@ -1,5 +1,6 @@
 #include "engine/calculator.h"
 
+#include "engine/float_store.h"
 #include "engine/number_text.h"
 
 namespace nimbrel {
@@ -11,7 +12,7 @@ void Calculator::DigitKey(char d) {
 
 void Calculator::ClearKey() { r_.DisplayText = "0"; }
 
-void Calculator::OperatorKey(std::int32_t code) {
+void Calculator::OperatorKey(OpCode code) {
   r_.PendingOp = code;  // set even when reading the display fails
   r_.FirstOperand = StoreDouble(TextToNumber(r_.DisplayText));
   r_.DisplayText = "0";

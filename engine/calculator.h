@@ -38,7 +38,7 @@ class Calculator {
   // Operator key: PendingOp := code, then FirstOperand := the display, then
   // the display becomes "0". Throws EConvertError or EOverflow; PendingOp is
   // already set when it does.
-  void OperatorKey(std::int32_t code);
+  void OperatorKey(OpCode code);
   // Equals key: SecondOperand := the display, then ResultValue := FirstOperand
   // op SecondOperand in extended precision (divide only when both are above
   // zero; no operator computes nothing), then the display shows the first

@@ -5,6 +5,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace nimbrel {
@@ -46,5 +47,12 @@ class EInvalidOp : public EMathError {
  public:
   EInvalidOp() : EMathError("Invalid floating point operation") {}
 };
+
+// The error box's text for a message: a final full stop is added when the
+// message is not empty and its last character's code is above 46 (so not
+// after ".", " ", "," or "-").
+//   ErrorBoxText("Floating point overflow")  "Floating point overflow."
+//   ErrorBoxText("'1-' is not ... value.")   unchanged
+std::string ErrorBoxText(std::string_view message);
 
 }  // namespace nimbrel

@@ -11,10 +11,11 @@
 // The sticky status flags are left as the arithmetic sets them, as every
 // other computation in the process leaves them; nothing reads them.
 
+#include "engine/float_store.h"
+
 #include <cmath>
 
 #include "engine/errors.h"
-#include "engine/number_text.h"
 
 namespace nimbrel {
 

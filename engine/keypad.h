@@ -2,30 +2,68 @@
 // The keypad table and the road of one key press, free of any toolkit so that
 // every front end drives the calculator the same way:
 //   clip step -> register change -> display step.
-// A front end implements KeyFace and calls PressKey from its click handlers.
+// A front end implements KeyFace and calls PressKey from its click handlers,
+// naming the row by its hotspot at compile time (KeyAt), or by what the user
+// typed at run time (FindKeyByLegend).
 
 #include <array>
 #include <string>
 #include <string_view>
 
 #include "engine/calculator.h"
+#include "engine/clip_id.h"
 
 namespace nimbrel {
-
-using ClipId = int;  // 1 to 16
-inline constexpr ClipId kNoClip = 0;
-inline constexpr ClipId kGreetingClip = 16;  // the figure and the About item
 
 enum class KeyKind { Digit, Clear, Operator, Equals };
 
 struct KeyRow {
-  std::string_view hotspot;         // objectName of the hotspot control
-  std::string_view spokenName;      // accessible name: "seven", "plus", ...
+  std::string_view hotspot;     // objectName of the hotspot control
+  char legend;                  // what the user sees or types: '7', '+', '=', 'C'
+  std::string_view spokenName;  // accessible name: "seven", "plus", ...
   KeyKind kind;
-  char digit;                       // Digit: the character appended
-  std::int32_t opCode;              // Operator: the code stored in PendingOp
-  ClipId clip;                      // kNoClip for the clear key
+  OpCode op;                    // Operator: the code stored in PendingOp
+  ClipId clip;                  // kNoClip for the clear key
 };
+
+// The sixteen keypad hotspots in their stored (z-) order: the window creates
+// them in this order, so a later one lies over an earlier one. Clips are per
+// row, never derived. A digit key appends its legend.
+inline constexpr std::array<KeyRow, 16> kKeypad = {{
+    {"Image2", 'C', "clear", KeyKind::Clear, kOpNone, kNoClip},
+    {"Image4", '9', "nine", KeyKind::Digit, kOpNone, 9},
+    {"Image5", '8', "eight", KeyKind::Digit, kOpNone, 8},
+    {"Image6", '7', "seven", KeyKind::Digit, kOpNone, 7},
+    {"Image27", '=', "equals", KeyKind::Equals, kOpNone, 15},
+    {"Image28", '0', "zero", KeyKind::Digit, kOpNone, 10},
+    {"Image29", '-', "minus", KeyKind::Operator, kOpSubtract, 12},
+    {"Image30", '+', "plus", KeyKind::Operator, kOpAdd, 11},
+    {"Image31", '3', "three", KeyKind::Digit, kOpNone, 3},
+    {"Image32", '2', "two", KeyKind::Digit, kOpNone, 2},
+    {"Image33", '1', "one", KeyKind::Digit, kOpNone, 1},
+    {"Image34", '/', "divided by", KeyKind::Operator, kOpDivide, 14},
+    {"Image35", '*', "times", KeyKind::Operator, kOpMultiply, 13},
+    {"Image36", '6', "six", KeyKind::Digit, kOpNone, 6},
+    {"Image37", '5', "five", KeyKind::Digit, kOpNone, 5},
+    {"Image38", '4', "four", KeyKind::Digit, kOpNone, 4},
+}};
+
+// The row of a hotspot, found while compiling: a name that is not in the table
+// does not build.
+consteval const KeyRow& KeyAt(std::string_view hotspot) {
+  for (const KeyRow& row : kKeypad) {
+    if (row.hotspot == hotspot) return row;
+  }
+  throw "no keypad row has this hotspot";
+}
+
+// The row whose legend is `legend`; nullptr when there is none.
+constexpr const KeyRow* FindKeyByLegend(char legend) {
+  for (const KeyRow& row : kKeypad) {
+    if (row.legend == legend) return &row;
+  }
+  return nullptr;
+}
 
 // What the key road needs from a front end.
 class KeyFace {
@@ -36,12 +74,6 @@ class KeyFace {
  protected:
   ~KeyFace() = default;
 };
-
-// The sixteen keypad hotspots in their stored (z-) order.
-extern const std::array<KeyRow, 16> kKeypad;
-
-// Looks a row up by hotspot name; nullptr when there is none.
-const KeyRow* FindKey(std::string_view hotspot);
 
 // One key press: starts the row's clip (unless it has none), performs the key
 // operation, then shows the display text. An exception from the operation

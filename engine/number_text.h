@@ -1,5 +1,5 @@
 #pragma once
-// Conversions between numbers and display text, and the error-box text rule.
+// Conversions between numbers and display text.
 //
 // Both conversions are the calculator's own: a general-purpose printf/strtod
 // writes "1e+15" and reads "inf", while the display must show 1E15 and must
@@ -17,7 +17,6 @@
 //   TextToNumber("-.")               minus zero
 //   TextToNumber("1E1600")           10^1600: accepted; StoreDouble of it throws EOverflow
 //   TextToNumber("1E5000")           throws: the exponent stops at 500, "0" is left over
-//   ErrorBoxText("Floating point overflow")  "Floating point overflow."
 
 #include <string>
 #include <string_view>
@@ -47,14 +46,5 @@ std::string NumberToText(double x);
 // rejects the text. A value beyond the extended range is rejected; a value
 // below it becomes a tiny number or zero.
 long double TextToNumber(std::string_view s);
-
-// Stores a value into a double register: rounds to nearest; throws EOverflow
-// when the rounded magnitude exceeds the largest finite double.
-double StoreDouble(long double v);
-
-// The error box's text for a message: a final full stop is added when the
-// message is not empty and its last character's code is above 46 (so not
-// after ".", " ", "," or "-").
-std::string ErrorBoxText(std::string_view message);
 
 }  // namespace nimbrel

@@ -1,11 +1,15 @@
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "engine/number_text.h"
 #include "engine/pow10.h"
 
 namespace nimbrel {
 namespace {
+
+constexpr double kLog10Of2 = std::numbers::ln2 / std::numbers::ln10;
 
 constexpr std::uint64_t kE15 = 1'000'000'000'000'000;
 constexpr std::uint64_t kE17 = 100'000'000'000'000'000;
@@ -22,7 +26,7 @@ long double ScaledInteger(long double a, int n) {
 std::uint64_t FifteenDigits(long double a, int& k) {
   int e2 = 0;
   std::frexp(a, &e2);                                       // a in [2^(e2-1), 2^e2)
-  k = static_cast<int>(std::floor((e2 - 1) * 0.30102999566398120)) + 1;  // may be one short
+  k = static_cast<int>(std::floor((e2 - 1) * kLog10Of2)) + 1;  // may be one short
   std::uint64_t d18 = 0;
   for (;;) {
     const long double r = ScaledInteger(a, 18 - k);
@@ -73,18 +77,7 @@ std::string NumberToText(double x) {
       for (int i = 1; i < count; ++i) *p++ = digits[i];
     }
     *p++ = 'E';
-    int e = k - 1;
-    if (e < 0) {
-      *p++ = '-';
-      e = -e;
-    }
-    char rev[4];
-    int n = 0;
-    do {
-      rev[n++] = static_cast<char>('0' + e % 10);
-      e /= 10;
-    } while (e != 0);
-    while (n > 0) *p++ = rev[--n];
+    p = std::to_chars(p, out + sizeof out, k - 1).ptr;  // "-" and no leading zeros
   } else if (k <= 0) {
     *p++ = '0';
     *p++ = DecimalPointChar;

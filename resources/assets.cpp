@@ -6,7 +6,7 @@
 namespace nimbrel {
 
 std::span<const unsigned char> ClipResource(ClipId id) noexcept {
-  if (id < 1 || id > 16) return {};
+  if (!IsClipId(id)) return {};
   // A lookup in the resource tree compiled into the executable: no file, no
   // copy, cheap enough to do on every key press.
   const QResource resource(QStringLiteral(":/nimbrel/clips/%1.wav").arg(id));

@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "engine/keypad.h"
+#include "engine/clip_id.h"
 
 namespace nimbrel {
 

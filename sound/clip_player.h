@@ -6,7 +6,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/keypad.h"
+#include "engine/clip_id.h"
 
 namespace nimbrel {
 

@@ -31,7 +31,11 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
     label->Loaded(RightToLeftLocale());
   }
   for (const KeyRow& row : kKeypad) {
-    findChild<TImage*>(QString::fromLatin1(row.hotspot))->setAccessibleName(QString::fromLatin1(row.spokenName));
+    const QString name = QString::fromLatin1(row.hotspot.data(), static_cast<qsizetype>(row.hotspot.size()));
+    auto* hotspot = findChild<TImage*>(name);
+    if (!hotspot) qFatal("Unit1.ui has no hotspot %s for a keypad row", qPrintable(name));
+    hotspot->setAccessibleName(
+        QString::fromLatin1(row.spokenName.data(), static_cast<qsizetype>(row.spokenName.size())));
   }
   // A click that closes the menu elsewhere must not press a key as well.
   ui_->PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
@@ -83,25 +87,25 @@ void TForm1::ShowDisplay(const std::string& text) {
   ui_->Label1->setCaption(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
 }
 
-void TForm1::Press(const char* hotspot) { PressKey(*FindKey(hotspot), calculator_, *this); }
+void TForm1::Press(const KeyRow& key) { PressKey(key, calculator_, *this); }
 
 void TForm1::FormCreate(QObject*) {}
-void TForm1::Image2Click(QObject*) { Press("Image2"); }
-void TForm1::Image4Click(QObject*) { Press("Image4"); }
-void TForm1::Image5Click(QObject*) { Press("Image5"); }
-void TForm1::Image6Click(QObject*) { Press("Image6"); }
-void TForm1::Image27Click(QObject*) { Press("Image27"); }
-void TForm1::Image28Click(QObject*) { Press("Image28"); }
-void TForm1::Image29Click(QObject*) { Press("Image29"); }
-void TForm1::Image30Click(QObject*) { Press("Image30"); }
-void TForm1::Image31Click(QObject*) { Press("Image31"); }
-void TForm1::Image32Click(QObject*) { Press("Image32"); }
-void TForm1::Image33Click(QObject*) { Press("Image33"); }
-void TForm1::Image34Click(QObject*) { Press("Image34"); }
-void TForm1::Image35Click(QObject*) { Press("Image35"); }
-void TForm1::Image36Click(QObject*) { Press("Image36"); }
-void TForm1::Image37Click(QObject*) { Press("Image37"); }
-void TForm1::Image38Click(QObject*) { Press("Image38"); }
+void TForm1::Image2Click(QObject*) { Press(KeyAt("Image2")); }
+void TForm1::Image4Click(QObject*) { Press(KeyAt("Image4")); }
+void TForm1::Image5Click(QObject*) { Press(KeyAt("Image5")); }
+void TForm1::Image6Click(QObject*) { Press(KeyAt("Image6")); }
+void TForm1::Image27Click(QObject*) { Press(KeyAt("Image27")); }
+void TForm1::Image28Click(QObject*) { Press(KeyAt("Image28")); }
+void TForm1::Image29Click(QObject*) { Press(KeyAt("Image29")); }
+void TForm1::Image30Click(QObject*) { Press(KeyAt("Image30")); }
+void TForm1::Image31Click(QObject*) { Press(KeyAt("Image31")); }
+void TForm1::Image32Click(QObject*) { Press(KeyAt("Image32")); }
+void TForm1::Image33Click(QObject*) { Press(KeyAt("Image33")); }
+void TForm1::Image34Click(QObject*) { Press(KeyAt("Image34")); }
+void TForm1::Image35Click(QObject*) { Press(KeyAt("Image35")); }
+void TForm1::Image36Click(QObject*) { Press(KeyAt("Image36")); }
+void TForm1::Image37Click(QObject*) { Press(KeyAt("Image37")); }
+void TForm1::Image38Click(QObject*) { Press(KeyAt("Image38")); }
 void TForm1::Image1Click(QObject*) { PlayClip(kGreetingClip); }
 void TForm1::About1Click(QObject*) { PlayClip(kGreetingClip); }
 void TForm1::Image19Click(QObject*) { close(); }

@@ -88,7 +88,7 @@ class TForm1 : public QWidget, public KeyFace {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Press(const char* hotspot);
+  void Press(const KeyRow& key);
   void WireHandlers();
   void StartSound();
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "engine/number_text.h"
+#include "engine/errors.h"
 
 namespace nimbrel {
 

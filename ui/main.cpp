@@ -87,7 +87,7 @@ int main(int argc, char* argv[]) {
     malloc_trim(0);
     // The clips share pages with the face picture in the executable, and
     // the kernel may have brought them in with it; they wait for a click.
-    for (nimbrel::ClipId clip = 1; clip <= 16; ++clip) {
+    for (nimbrel::ClipId clip = 1; clip <= nimbrel::kClipCount; ++clip) {
       nimbrel::ReleaseStoredBytes(nimbrel::ClipResource(clip));
     }
   });

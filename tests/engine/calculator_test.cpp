@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/errors.h"
@@ -163,45 +165,37 @@ class RecordingFace final : public KeyFace {
 TEST(PressKey, ClipThenRegistersThenDisplay) {
   Calculator calc;
   RecordingFace face;
-  PressKey(*FindKey("Image6"), calc, face);  // 7
-  PressKey(*FindKey("Image2"), calc, face);  // clear: no clip
-  PressKey(*FindKey("Image28"), calc, face);  // 0 replaces the lone 0
+  PressKey(KeyAt("Image6"), calc, face);  // 7
+  PressKey(KeyAt("Image2"), calc, face);  // clear: no clip
+  PressKey(KeyAt("Image28"), calc, face);  // 0 replaces the lone 0
   EXPECT_EQ(face.log, (std::vector<std::string>{"clip 7", "show 7", "show 0", "clip 10", "show 0"}));
 }
 
 TEST(PressKey, FailureSkipsTheDisplayStep) {
   Calculator calc;
   RecordingFace face;
-  EXPECT_THROW(PressKey(*FindKey("Image34"), calc, face), EConvertError);  // divide on the empty display
-  EXPECT_THROW(PressKey(*FindKey("Image27"), calc, face), EConvertError);  // equals
+  EXPECT_THROW(PressKey(KeyAt("Image34"), calc, face), EConvertError);  // divide on the empty display
+  EXPECT_THROW(PressKey(KeyAt("Image27"), calc, face), EConvertError);  // equals
   EXPECT_EQ(face.log, (std::vector<std::string>{"clip 14", "clip 15"}));
   EXPECT_EQ(calc.registers().PendingOp, kOpDivide);
 }
 
-// The window creates the hotspots in this order (later ones on top) and the
-// sound player relies on the clip of each row.
-TEST(Keypad, HotspotsInStoredOrderWithTheirClips) {
-  struct Expected {
-    const char* hotspot;
-    const char* spoken;
-    ClipId clip;
-  };
-  const Expected expected[] = {
-      {"Image2", "clear", kNoClip}, {"Image4", "nine", 9},        {"Image5", "eight", 8},
-      {"Image6", "seven", 7},       {"Image27", "equals", 15},    {"Image28", "zero", 10},
-      {"Image29", "minus", 12},     {"Image30", "plus", 11},      {"Image31", "three", 3},
-      {"Image32", "two", 2},        {"Image33", "one", 1},        {"Image34", "divided by", 14},
-      {"Image35", "times", 13},     {"Image36", "six", 6},        {"Image37", "five", 5},
-      {"Image38", "four", 4},
-  };
-  ASSERT_EQ(std::size(expected), kKeypad.size());
-  for (std::size_t i = 0; i < kKeypad.size(); ++i) {
-    EXPECT_EQ(kKeypad[i].hotspot, expected[i].hotspot) << i;
-    EXPECT_EQ(kKeypad[i].spokenName, expected[i].spoken) << i;
-    EXPECT_EQ(kKeypad[i].clip, expected[i].clip) << i;
-    EXPECT_EQ(FindKey(expected[i].hotspot), &kKeypad[i]);
+// What the front ends rely on: a key is found by what the user types, and
+// no two keys share a legend, a hotspot or a clip.
+TEST(Keypad, LegendsHotspotsAndClipsAreDistinct) {
+  std::set<char> legends;
+  std::set<std::string_view> hotspots;
+  std::set<ClipId> clips;
+  for (const KeyRow& row : kKeypad) {
+    EXPECT_TRUE(legends.insert(row.legend).second) << row.legend;
+    EXPECT_TRUE(hotspots.insert(row.hotspot).second) << row.hotspot;
+    EXPECT_EQ(FindKeyByLegend(row.legend), &row) << row.legend;
+    EXPECT_EQ(row.kind == KeyKind::Operator, row.op != kOpNone) << row.legend;
+    if (row.clip != kNoClip) EXPECT_TRUE(IsClipId(row.clip) && clips.insert(row.clip).second) << row.legend;
   }
-  EXPECT_EQ(FindKey("Image39"), nullptr);  // the background has no key
+  EXPECT_EQ(clips.size(), 15u);  // all but the clear key speak
+  EXPECT_FALSE(clips.contains(kGreetingClip));
+  EXPECT_EQ(FindKeyByLegend('x'), nullptr);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/errors.h"
+#include "engine/float_store.h"
 #include "engine/number_text.h"
 
 namespace nimbrel {

@@ -1,10 +1,12 @@
-// The worked examples at the top of engine/number_text.h, run as written.
+// The worked examples in the engine's headers (number_text.h, float_store.h,
+// errors.h), run as written.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/errors.h"
+#include "engine/float_store.h"
 #include "engine/number_text.h"
 #include "tests/engine/separator_guard.h"
 
@@ -33,7 +35,16 @@ TEST(HeaderExamples, TextToNumber) {
   EXPECT_THROW(TextToNumber("1E5000"), EConvertError);
 }
 
-TEST(HeaderExamples, ErrorBoxText) { EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow."); }
+TEST(HeaderExamples, StoreDouble) {
+  EXPECT_EQ(StoreDouble(0.1L), 0.1);
+  EXPECT_THROW(StoreDouble(1E400L), EOverflow);
+  EXPECT_EQ(StoreDouble(1E-400L), 0.0);
+}
+
+TEST(HeaderExamples, ErrorBoxText) {
+  EXPECT_EQ(ErrorBoxText("Floating point overflow"), "Floating point overflow.");
+  EXPECT_EQ(ErrorBoxText("'1-' is not ... value."), "'1-' is not ... value.");
+}
 
 }  // namespace
 }  // namespace nimbrel

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "engine/errors.h"
+#include "engine/float_store.h"
 #include "engine/number_text.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/keypad.h"
+#include "engine/clip_id.h"
 
 namespace nimbrel::stand_in {
 

@@ -45,7 +45,7 @@ class TestStoredBytes : public QObject {
   void initTestCase() { QCOMPARE(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), kPage); }
 
   void storedClipsLeaveMemoryAndReadTheSame() {
-    for (nimbrel::ClipId clip = 1; clip <= 16; ++clip) {
+    for (nimbrel::ClipId clip = 1; clip <= nimbrel::kClipCount; ++clip) {
       const auto bytes = nimbrel::ClipResource(clip);
       QVERIFY(bytes.size() >= 2 * kPage);
       const unsigned before = Sum(bytes);

@@ -3,33 +3,9 @@
 #include <vector>
 
 #include "engine/errors.h"
-#include "engine/number_text.h"
 
 namespace nimbrel::tools {
 namespace {
-
-char KeyLegend(const KeyRow& row) {
-  switch (row.kind) {
-    case KeyKind::Digit:
-      return row.digit;
-    case KeyKind::Clear:
-      return 'C';
-    case KeyKind::Equals:
-      return '=';
-    case KeyKind::Operator:
-      break;
-  }
-  switch (row.opCode) {
-    case kOpAdd:
-      return '+';
-    case kOpSubtract:
-      return '-';
-    case kOpMultiply:
-      return '*';
-    default:
-      return '/';
-  }
-}
 
 // A replay has no sound, and reads the display from the registers.
 class SilentFace final : public KeyFace {
@@ -40,21 +16,13 @@ class SilentFace final : public KeyFace {
 
 }  // namespace
 
-const KeyRow* FindKeyByLegend(std::string_view token) {
-  if (token.size() != 1) return nullptr;
-  for (const KeyRow& row : kKeypad) {
-    if (KeyLegend(row) == token[0]) return &row;
-  }
-  return nullptr;
-}
-
 std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, std::string& reason) {
   std::vector<const KeyRow*> keys;
   for (std::size_t start = 0; start < line.size();) {
     std::size_t space = line.find(' ', start);
     if (space == std::string_view::npos) space = line.size();
     const std::string_view token = line.substr(start, space - start);
-    const KeyRow* row = FindKeyByLegend(token);
+    const KeyRow* row = token.size() == 1 ? FindKeyByLegend(token[0]) : nullptr;
     if (row == nullptr) {
       reason = token.empty() ? "keys must be separated by single spaces"
                              : "unknown key '" + std::string(token) + "'";

@@ -12,9 +12,6 @@
 
 namespace nimbrel::tools {
 
-// The keypad row typed as `token`; nullptr when there is none.
-const KeyRow* FindKeyByLegend(std::string_view token);
-
 // Presses the keys of `line` on `calc` through PressKey, the window's own
 // road, and returns for each key the display after it, or "!" and the
 // error-box text when it failed, joined by " | ". A malformed line presses
