@@ -20,8 +20,6 @@ namespace nimbrel {
 namespace {
 
 constexpr std::uint64_t kE15 = 1'000'000'000'000'000;
-constexpr std::uint64_t kE17 = 100'000'000'000'000'000;
-constexpr std::uint64_t kE18 = 1'000'000'000'000'000'000;
 
 // Positive finite doubles: uniform bit patterns (every binary exponent,
 // subnormals included), neighbours of powers of ten, neighbours of the
@@ -87,38 +85,60 @@ ShownDigits ReadShown(std::string text, char sep) {
   return shown;
 }
 
-// What the display should show for an 18-digit rounding `d18` of 10^(k-18) units.
-ShownDigits RoundToFifteen(std::uint64_t d18, int k) {
-  if (d18 == kE18) {
-    d18 = kE17;
+// Digit strings, worked on as a person rounds by hand: no integer arithmetic
+// on them, so nothing here shares the conversion's own way of rounding.
+
+// One unit more in the last place: "129" gives "130", "999" gives "1000".
+std::string AddUnit(std::string digits) {
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    if (digits[i] != '9') {
+      ++digits[i];
+      return digits;
+    }
+    digits[i] = '0';
+  }
+  return "1" + digits;
+}
+
+// `count` significant digits of 0.digits * 10^k; a carry into a new first
+// digit ("999" up to "1000") moves k.
+struct Rounded {
+  std::string digits;
+  int k;
+};
+Rounded Keep(std::string digits, int k, std::size_t count, bool up) {
+  digits.resize(count, '0');
+  if (up) digits = AddUnit(digits);
+  if (digits.size() > count) {
+    digits.resize(count);
     ++k;
   }
-  std::uint64_t d15 = d18 / 1000;
-  if ((d18 / 100) % 10 >= 5 && ++d15 == kE15) {
-    d15 /= 10;
-    ++k;
-  }
-  ShownDigits shown{std::to_string(d15), k};
+  return {digits, k};
+}
+
+// What the display shows for 18 rounded digits: 15 of them, rounded by the
+// 16th digit alone, with trailing zeros gone.
+ShownDigits ShowEighteen(const Rounded& eighteen) {
+  const Rounded fifteen = Keep(eighteen.digits, eighteen.k, 15, eighteen.digits[15] >= '5');
+  ShownDigits shown{fifteen.digits, fifteen.k};
   while (shown.digits.back() == '0') shown.digits.pop_back();
   return shown;
 }
 
 // The 18-digit roundings a 64-bit-significand computation may reach: the
-// exact nearest, and, when the exact value lies near a midpoint (within the
-// few units of 2^-64 relative error that the computation makes), the other
-// neighbour too.
+// exact nearest (ties to even), and, when the exact value lies near a
+// midpoint (within the few units of 2^-64 relative error that the
+// computation makes), the other neighbour too.
 std::vector<ShownDigits> ExpectedShown(double x) {
   const testing::ExactDecimal exact = testing::ExpandExactly(x);
-  std::string head = exact.digits.substr(0, 18);
-  head.resize(18, '0');
-  const std::uint64_t below = std::stoull(head);
   const std::string rest = exact.digits.size() > 18 ? exact.digits.substr(18) : "";
   const char first = rest.empty() ? '0' : rest[0];
   const bool above_half = first > '5' || (first == '5' && rest.size() > 1);
   const bool is_half = first == '5' && rest.size() == 1;
-  std::uint64_t nearest = below + (above_half || (is_half && below % 2 == 1) ? 1 : 0);
-  std::vector<ShownDigits> out{RoundToFifteen(nearest, exact.k)};
-  if (first >= '2' && first <= '7') out.push_back(RoundToFifteen(nearest == below ? below + 1 : below, exact.k));
+  const bool last_odd = exact.digits.size() >= 18 && (exact.digits[17] - '0') % 2 == 1;
+  const bool nearest_up = above_half || (is_half && last_odd);
+  std::vector<ShownDigits> out{ShowEighteen(Keep(exact.digits, exact.k, 18, nearest_up))};
+  if (first >= '2' && first <= '7') out.push_back(ShowEighteen(Keep(exact.digits, exact.k, 18, !nearest_up)));
   return out;
 }
 

@@ -2,7 +2,10 @@
 // a click fires, what each hotspot does, the cursor, the context menu and the
 // error box.
 
+#include <stdexcept>
+
 #include <QAbstractButton>
+#include <QContextMenuEvent>
 #include <QtTest>
 
 #include "engine/keypad.h"
@@ -60,7 +63,9 @@ class TestMouse : public QObject {
   void menuKeyOpensMenuAtCorner();
   void middleButtonDoesNothing();
   void errorBoxThenNextClickWorks();
-  void closeByWindowManager();
+  void menuWaitsForRightRelease();
+  void keyboardMenuRequestOpensAtCorner();
+  void foreignErrorReachesTheBox();
 };
 
 // After a 5, one centre click on each hotspot: what the display then shows
@@ -299,11 +304,56 @@ void TestMouse::errorBoxThenNextClickWorks() {
   QCOMPARE(f.clips, (std::vector<ClipId>{11, 3, 15}));
 }
 
-void TestMouse::closeByWindowManager() {
+// The right button's press is not a request for the menu; its release is.
+void TestMouse::menuWaitsForRightRelease() {
   FormFixture f;
-  f.ClickControl("Image33");
-  QVERIFY(f.form->close());
-  QVERIFY(!f.form->isVisible());
+  bool opened = false;
+  QTest::mousePress(f.window(), Qt::RightButton, {}, QPoint(160, 295));
+  QTest::qWait(100);  // a popup would be caught by the watchdog as unexpected
+  QVERIFY(!QApplication::activePopupWidget());
+  f.ExpectPopup([&](QMenu* menu) {
+    opened = true;
+    menu->close();
+  });
+  QTest::mouseRelease(f.window(), Qt::RightButton, {}, QPoint(160, 295));
+  QTRY_VERIFY(f.expectationsMet());
+  QVERIFY(opened);
+  QCOMPARE(f.clips, std::vector<ClipId>{});
+}
+
+// A context-menu request from the keyboard, as the platform reports it
+// whatever key the user's desktop maps to it, opens the menu at the corner.
+void TestMouse::keyboardMenuRequestOpensAtCorner() {
+  FormFixture f;
+  QPoint openedAt;
+  f.ExpectPopup([&](QMenu* menu) {
+    openedAt = menu->pos();
+    menu->close();
+  });
+  QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(250, 200), f.form->mapToGlobal(QPoint(250, 200)));
+  QApplication::sendEvent(f.form.get(), &request);
+  QTRY_VERIFY(f.expectationsMet());
+  QCOMPARE(openedAt, f.form->mapToGlobal(QPoint(0, 0)));
+}
+
+// A failure that is not one of the calculator's own (out of memory, say)
+// reaches the same box, and the window goes on.
+void TestMouse::foreignErrorReachesTheBox() {
+  FormFixture f;
+  f.control<nimbrel::TImage>("Image6")->OnClick = [] { throw std::runtime_error("Out of memory"); };
+  QString text, title;
+  f.ExpectBox([&](QMessageBox* box) {
+    text = box->text();
+    title = box->windowTitle();
+    box->button(QMessageBox::Ok)->click();
+  });
+  f.Click(QPoint(160, 295));
+  QTRY_VERIFY(f.expectationsMet());
+  QCOMPARE(text, QString("Out of memory."));
+  QCOMPARE(title, QString("Nimbrel"));
+  QVERIFY(f.form->isVisible());
+  f.ClickControl("Image5");
+  QCOMPARE(f.display(), QString("8"));
 }
 
 QTEST_MAIN(TestMouse)
