@@ -46,7 +46,7 @@ fi
 # The run command builds the calculator alone, and leaves the tests out of a
 # tree it configures; the test command turns them on.
 cache=build/CMakeCache.txt
-configured_tests=$( [[ -f $cache ]] && sed -n 's/^NIMBREL_TESTS:BOOL=//p' "$cache" || true)
+configured_tests=$( [[ -f $cache ]] && sed -n 's/^BUILD_TESTING:BOOL=//p' "$cache" || true)
 configured_werror=$( [[ -f $cache ]] && sed -n 's/^NIMBREL_WERROR:BOOL=//p' "$cache" || true)
 want_werror=OFF; [[ $preset == ci ]] && want_werror=ON
 if [[ $mode == test ]]; then
@@ -55,7 +55,7 @@ else
   want_tests=${configured_tests:-OFF}
 fi
 if [[ $configured_tests != "$want_tests" || $configured_werror != "$want_werror" ]]; then
-  cmake --preset "$preset" -DNIMBREL_TESTS="$want_tests" -DNIMBREL_WERROR="$want_werror" >/dev/null
+  cmake --preset "$preset" -DBUILD_TESTING="$want_tests" -DNIMBREL_WERROR="$want_werror" >/dev/null
 fi
 if [[ $mode == test ]]; then
   cmake --build --preset "$preset"
