@@ -2,8 +2,10 @@
 // Drives a real TForm1 under the offscreen platform with real mouse events
 // sent to its window, so Qt's own hit testing, implicit grab and double-click
 // detection take part. Clips go to a recording sink. A watchdog answers the
-// modal boxes and popup menus a test expects and fails the test on any other.
+// modal boxes and popup menus a test expects and fails the test on any other,
+// unless the test has taken on answering them all.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -32,13 +34,11 @@ class FormFixture {
     });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    watchdog_.setInterval(20);
-    QObject::connect(&watchdog_, &QTimer::timeout, [this] { Watch(); });
-    watchdog_.start();
+    ArmWatchdog();
   }
 
   ~FormFixture() {
-    watchdog_.stop();
+    watchdog_.reset();
     if (!unexpected.isEmpty()) QFAIL(qPrintable("unexpected window: " + unexpected));
   }
 
@@ -57,36 +57,66 @@ class FormFixture {
   void ExpectPopup(std::function<void(QMenu*)> handler) { onPopup_ = std::move(handler); }
   bool expectationsMet() const { return !onBox_ && !onPopup_; }
 
+  // For a long run: every box and menu that no Expect call claimed goes to
+  // these, so the run decides each answer itself.
+  void AnswerAll(std::function<void(QMessageBox*)> onBox, std::function<void(QMenu*)> onPopup) {
+    everyBox_ = std::move(onBox);
+    everyPopup_ = std::move(onPopup);
+  }
+  // How often the watchdog looks, in milliseconds; 0 is at every pass of the
+  // event loop.
+  void SetWatchInterval(int ms) { watchInterval_ = ms; }
+
   std::unique_ptr<TForm1> form;
   std::vector<ClipId> clips;
   bool clipWhileMenuOpen = false;  // a handler must run after its menu closed
   QString unexpected;
 
  private:
+  // One single-shot timer per look, armed before the look: Qt never lets a
+  // timer fire again inside its own handler, and an answer that clicks can
+  // open another box or menu that must be answered too.
+  void ArmWatchdog() {
+    QTimer::singleShot(watchInterval_, watchdog_.get(), [this] {
+      ArmWatchdog();
+      Watch();
+    });
+  }
+
   void Watch() {
-    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+    QWidget* open = QApplication::activePopupWidget();
+    if (!open) open = QApplication::activeModalWidget();
+    // An answer that clicks or types runs the event loop, and with it the
+    // watchdog: the window being answered must not be answered again.
+    if (!open || std::find(answering_.begin(), answering_.end(), open) != answering_.end()) return;
+    answering_.push_back(open);
+    if (auto* popup = qobject_cast<QMenu*>(open)) {
       if (onPopup_) {
         std::exchange(onPopup_, {})(popup);
+      } else if (everyPopup_) {
+        everyPopup_(popup);
       } else {
         unexpected += "popup menu; ";
         popup->close();
       }
-      return;
+    } else if (auto* box = qobject_cast<QMessageBox*>(open); box && onBox_) {
+      std::exchange(onBox_, {})(box);
+    } else if (box && everyBox_) {
+      everyBox_(box);
+    } else {
+      unexpected += open->windowTitle() + "; ";
+      open->close();
     }
-    if (QWidget* modal = QApplication::activeModalWidget()) {
-      auto* box = qobject_cast<QMessageBox*>(modal);
-      if (box && onBox_) {
-        std::exchange(onBox_, {})(box);
-      } else {
-        unexpected += modal->windowTitle() + "; ";
-        modal->close();
-      }
-    }
+    answering_.pop_back();
   }
 
-  QTimer watchdog_;
+  std::unique_ptr<QObject> watchdog_ = std::make_unique<QObject>();  // owns the armed timer
+  int watchInterval_ = 20;
   std::function<void(QMessageBox*)> onBox_;
   std::function<void(QMenu*)> onPopup_;
+  std::function<void(QMessageBox*)> everyBox_;
+  std::function<void(QMenu*)> everyPopup_;
+  std::vector<QWidget*> answering_;
 };
 
 // Selects a menu item the way a user does, by clicking it.
