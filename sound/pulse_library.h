@@ -12,33 +12,35 @@
 namespace nimbrel {
 
 // Every function the output calls, one line each.
-#define NIMBREL_PULSE_FUNCTIONS(X)  \
-  X(pa_channel_map_init_extend)     \
-  X(pa_context_connect)             \
-  X(pa_context_disconnect)          \
-  X(pa_context_get_state)           \
-  X(pa_context_new_with_proplist)   \
-  X(pa_context_set_state_callback)  \
-  X(pa_context_unref)               \
-  X(pa_frame_size)                  \
-  X(pa_operation_unref)             \
-  X(pa_proplist_free)               \
-  X(pa_proplist_new)                \
-  X(pa_proplist_sets)               \
-  X(pa_sample_spec_valid)           \
-  X(pa_stream_connect_playback)     \
-  X(pa_stream_disconnect)           \
-  X(pa_stream_drain)                \
-  X(pa_stream_new_with_proplist)    \
-  X(pa_stream_set_write_callback)   \
-  X(pa_stream_unref)                \
-  X(pa_stream_write)                \
-  X(pa_threaded_mainloop_free)      \
-  X(pa_threaded_mainloop_get_api)   \
-  X(pa_threaded_mainloop_new)       \
-  X(pa_threaded_mainloop_set_name)  \
-  X(pa_threaded_mainloop_start)     \
-  X(pa_threaded_mainloop_stop)      \
+#define NIMBREL_PULSE_FUNCTIONS(X) \
+  X(pa_channel_map_init_extend)    \
+  X(pa_context_connect)            \
+  X(pa_context_disconnect)         \
+  X(pa_context_get_state)          \
+  X(pa_context_new_with_proplist)  \
+  X(pa_context_set_state_callback) \
+  X(pa_context_unref)              \
+  X(pa_frame_size)                 \
+  X(pa_operation_unref)            \
+  X(pa_proplist_free)              \
+  X(pa_proplist_new)               \
+  X(pa_proplist_sets)              \
+  X(pa_sample_spec_valid)          \
+  X(pa_stream_connect_playback)    \
+  X(pa_stream_disconnect)          \
+  X(pa_stream_drain)               \
+  X(pa_stream_get_state)           \
+  X(pa_stream_new_with_proplist)   \
+  X(pa_stream_set_state_callback)  \
+  X(pa_stream_set_write_callback)  \
+  X(pa_stream_unref)               \
+  X(pa_stream_write)               \
+  X(pa_threaded_mainloop_free)     \
+  X(pa_threaded_mainloop_get_api)  \
+  X(pa_threaded_mainloop_new)      \
+  X(pa_threaded_mainloop_set_name) \
+  X(pa_threaded_mainloop_start)    \
+  X(pa_threaded_mainloop_stop)     \
   X(pa_usec_to_bytes)
 
 // The functions, each under its own name.

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "sound/pulse_library.h"
 
@@ -60,6 +61,7 @@ class PulseOutput::Loop {
   static void OnContextState(pa_context* context, void* self);
   static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
   static void OnDrained(pa_stream* stream, int success, void* self);
+  static void OnDroppedStreamState(pa_stream* stream, void* self);
 
   void TakeRequest();
   void Connect();
@@ -84,6 +86,8 @@ class PulseOutput::Loop {
   pa_stream* stream_ = nullptr;
   std::span<const unsigned char> samples_;  // of the clip in stream_
   std::size_t written_ = 0;
+  // Streams let go before the server had set them up; each goes once it has.
+  std::vector<pa_stream*> dropping_;
 };
 
 bool PulseOutput::Loop::Start() {
@@ -138,8 +142,7 @@ void PulseOutput::Loop::Post(const ClipSound* sound) {
   [[maybe_unused]] const auto ignored = write(wakeFd_, &one, sizeof one);
 }
 
-void PulseOutput::Loop::OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t,
-                               void* self) {
+void PulseOutput::Loop::OnWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* self) {
   std::uint64_t count;
   [[maybe_unused]] const auto ignored = read(fd, &count, sizeof count);
   static_cast<Loop*>(self)->TakeRequest();
@@ -161,8 +164,7 @@ void PulseOutput::Loop::TakeRequest() {
   if (context_ && lib_.pa_context_get_state(context_) == PA_CONTEXT_READY) StartStream();
 }
 
-pa_proplist* PulseOutput::Loop::Props(
-    std::initializer_list<std::pair<const char*, const char*>> entries) {
+pa_proplist* PulseOutput::Loop::Props(std::initializer_list<std::pair<const char*, const char*>> entries) {
   pa_proplist* props = lib_.pa_proplist_new();
   for (const auto& [key, value] : entries) lib_.pa_proplist_sets(props, key, value);
   return props;
@@ -205,8 +207,7 @@ void PulseOutput::Loop::StartStream() {
       static_cast<std::uint8_t>(sound.channels),
   };
   pa_channel_map map;
-  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) ||
-      !lib_.pa_sample_spec_valid(&format) ||
+  if (sound.channels < 1 || sound.channels > static_cast<int>(PA_CHANNELS_MAX) || !lib_.pa_sample_spec_valid(&format) ||
       !lib_.pa_channel_map_init_extend(&map, format.channels, PA_CHANNEL_MAP_WAVEEX)) {
     return;
   }
@@ -216,9 +217,8 @@ void PulseOutput::Loop::StartStream() {
   if (samples.empty()) return;
 
   const std::string name = "clip " + std::to_string(sound.clip);
-  pa_proplist* props = Props({{PA_PROP_MEDIA_ROLE, "event"},
-                              {PA_PROP_MEDIA_NAME, name.c_str()},
-                              {kRestoreKey, kRestoreId}});
+  pa_proplist* props =
+      Props({{PA_PROP_MEDIA_ROLE, "event"}, {PA_PROP_MEDIA_NAME, name.c_str()}, {kRestoreKey, kRestoreId}});
   stream_ = lib_.pa_stream_new_with_proplist(context_, name.c_str(), &format, &map, props);
   lib_.pa_proplist_free(props);
   if (!stream_) return;
@@ -232,8 +232,7 @@ void PulseOutput::Loop::StartStream() {
   attr.prebuf = static_cast<std::uint32_t>(-1);
   attr.minreq = static_cast<std::uint32_t>(-1);
   attr.fragsize = static_cast<std::uint32_t>(-1);
-  if (lib_.pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr,
-                                 nullptr) < 0) {
+  if (lib_.pa_stream_connect_playback(stream_, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr) < 0) {
     DropStream();
   }
 }
@@ -243,8 +242,8 @@ void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self
   if (stream != loop->stream_) return;
   const std::size_t n = std::min(bytes, loop->samples_.size() - loop->written_);
   if (n > 0) {
-    if (loop->lib_.pa_stream_write(stream, loop->samples_.data() + loop->written_, n, KeepBytes, 0,
-                        PA_SEEK_RELATIVE) < 0) {
+    if (loop->lib_.pa_stream_write(stream, loop->samples_.data() + loop->written_, n, KeepBytes, 0, PA_SEEK_RELATIVE) <
+        0) {
       loop->DropStream();
       return;
     }
@@ -267,14 +266,37 @@ void PulseOutput::Loop::OnDrained(pa_stream* stream, int, void* self) {
 
 void PulseOutput::Loop::DropStream() {
   if (!stream_) return;
-  lib_.pa_stream_set_write_callback(stream_, nullptr, nullptr);
-  lib_.pa_stream_disconnect(stream_);
-  lib_.pa_stream_unref(stream_);
-  stream_ = nullptr;
+  pa_stream* stream = std::exchange(stream_, nullptr);
   samples_ = {};
+  lib_.pa_stream_set_write_callback(stream, nullptr, nullptr);
+  if (lib_.pa_stream_get_state(stream) == PA_STREAM_CREATING) {
+    // The server has not answered yet, and until it has it refuses to let the
+    // stream go: dropped now, the stream would come up on the server with
+    // nobody to feed it and stay for as long as the connection does.
+    lib_.pa_stream_set_state_callback(stream, OnDroppedStreamState, this);
+    dropping_.push_back(stream);
+    return;
+  }
+  lib_.pa_stream_disconnect(stream);
+  lib_.pa_stream_unref(stream);
+}
+
+void PulseOutput::Loop::OnDroppedStreamState(pa_stream* stream, void* self) {
+  auto* loop = static_cast<Loop*>(self);
+  const pa_stream_state_t state = loop->lib_.pa_stream_get_state(stream);
+  if (state == PA_STREAM_CREATING || state == PA_STREAM_UNCONNECTED) return;
+  loop->lib_.pa_stream_set_state_callback(stream, nullptr, nullptr);
+  if (state == PA_STREAM_READY) loop->lib_.pa_stream_disconnect(stream);
+  std::erase(loop->dropping_, stream);
+  loop->lib_.pa_stream_unref(stream);  // the library holds its own reference during the callback
 }
 
 void PulseOutput::Loop::DropContext() {
+  // The server ends every stream of a connection with it.
+  for (pa_stream* stream : std::exchange(dropping_, {})) {
+    lib_.pa_stream_set_state_callback(stream, nullptr, nullptr);
+    lib_.pa_stream_unref(stream);
+  }
   if (!context_) return;
   lib_.pa_context_set_state_callback(context_, nullptr, nullptr);
   lib_.pa_context_disconnect(context_);

@@ -3,7 +3,8 @@
 # against a private PulseAudio server: each key's clip reaches the sink, a key
 # cuts the figure's long clip, the clear key, the window's creation and Exit
 # are silent, and the display is the same with sound, without any server and
-# with a server that goes away mid-clip and comes back.
+# with a server that goes away mid-clip and comes back; a server too slow to
+# set up a stream before the next key replaces it is left no stream.
 #   window_test.sh CALCULATOR CLIP_SCAN
 set -euo pipefail
 source "$(dirname "$0")/pulse_lib.sh"
@@ -82,4 +83,20 @@ compare -metric AE "$pulse_dir/display-sound.png" "$pulse_dir/display-lost.png" 
   fail "the display differs when the server went away"
 at9=$(find_clip "$pulse_dir/back.raw" 9)
 find_clip "$pulse_dir/back.raw" 8 all "$at9" >/dev/null
+
+echo "-- a slow server: keys replace clips whose streams it has not set up yet"
+start_calculator "$calculator"
+click 1
+sleep 1.5  # connected, and clip 1 over
+kill -STOP "$server_pid"
+click 1
+sleep 0.1
+click 2
+sleep 0.5
+kill -CONT "$server_pid"
+sleep 3  # clip 2 is long over
+streams=$(pactl list sink-inputs short | wc -l)
+((streams == 0)) || fail "$streams playback streams left on the server after every clip ended:
+$(pactl list sink-inputs | grep -E 'Sink Input|media.name')"
+stop_calculator
 echo "PASS"
