@@ -6,8 +6,7 @@
 
 #include <limits>
 
-static_assert(std::numeric_limits<long double>::is_iec559 &&
-                  std::numeric_limits<long double>::digits == 64 &&
+static_assert(std::numeric_limits<long double>::is_iec559 && std::numeric_limits<long double>::digits == 64 &&
                   std::numeric_limits<long double>::max_exponent == 16384,
               "Nimbrel needs long double to be the 80-bit extended format "
               "(64-bit significand), as on x86-64 Linux");

@@ -22,8 +22,8 @@ struct KeyRow {
   char legend;                  // what the user sees or types: '7', '+', '=', 'C'
   std::string_view spokenName;  // accessible name: "seven", "plus", ...
   KeyKind kind;
-  OpCode op;                    // Operator: the code stored in PendingOp
-  ClipId clip;                  // kNoClip for the clear key
+  OpCode op;    // Operator: the code stored in PendingOp
+  ClipId clip;  // kNoClip for the clear key
 };
 
 // The sixteen keypad hotspots in their stored (z-) order: the window creates
@@ -68,7 +68,7 @@ constexpr const KeyRow* FindKeyByLegend(char legend) {
 // What the key road needs from a front end.
 class KeyFace {
  public:
-  virtual void PlayClip(ClipId clip) = 0;                // fire and forget
+  virtual void PlayClip(ClipId clip) = 0;                 // fire and forget
   virtual void ShowDisplay(const std::string& text) = 0;  // caption of Label1
 
  protected:

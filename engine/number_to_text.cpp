@@ -25,7 +25,7 @@ long double ScaledInteger(long double a, int n) {
 // exponent k such that a ~ 0.ddd... * 10^k.
 std::uint64_t FifteenDigits(long double a, int& k) {
   int e2 = 0;
-  std::frexp(a, &e2);                                       // a in [2^(e2-1), 2^e2)
+  std::frexp(a, &e2);                                          // a in [2^(e2-1), 2^e2)
   k = static_cast<int>(std::floor((e2 - 1) * kLog10Of2)) + 1;  // may be one short
   std::uint64_t d18 = 0;
   for (;;) {

@@ -9,7 +9,7 @@ std::optional<PulseLibrary> LoadPulseLibrary(const char* file) noexcept {
   if (!handle) return std::nullopt;
   PulseLibrary library;
   bool complete = true;
-#define NIMBREL_PULSE_RESOLVE(name)                                               \
+#define NIMBREL_PULSE_RESOLVE(name)                                              \
   library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name)); \
   complete = complete && library.name;
   NIMBREL_PULSE_FUNCTIONS(NIMBREL_PULSE_RESOLVE)

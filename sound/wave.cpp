@@ -13,8 +13,8 @@ constexpr std::size_t kChunkHeader = 8;
 constexpr std::uint16_t kFormatPcm = 1;
 
 std::uint32_t Le32(std::span<const unsigned char> b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 |
-         std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 3]} << 24;
+  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
+         std::uint32_t{b[at + 3]} << 24;
 }
 
 std::uint16_t Le16(std::span<const unsigned char> b, std::size_t at) {
@@ -63,8 +63,8 @@ Format ReadFormat(std::span<const unsigned char> body, std::size_t at) {
     Fail("unusable sample rate " + std::to_string(rate));
   }
   if (blockAlign != channels * bits / 8) {
-    Fail("block alignment " + std::to_string(blockAlign) + " does not match " +
-         std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
+    Fail("block alignment " + std::to_string(blockAlign) + " does not match " + std::to_string(channels) +
+         " channels of " + std::to_string(bits) + " bits");
   }
   return {channels, static_cast<int>(rate), bits};
 }
@@ -81,8 +81,8 @@ WaveClip ReadWave(std::span<const unsigned char> file) {
   const std::uint64_t riffLength = Le32(file, 4);
   if (riffLength < 4) Fail("RIFF length " + std::to_string(riffLength) + " is too small");
   if (riffLength + kChunkHeader > file.size()) {
-    Fail("RIFF length " + std::to_string(riffLength) + " runs past the end of the " +
-         std::to_string(file.size()) + " bytes given");
+    Fail("RIFF length " + std::to_string(riffLength) + " runs past the end of the " + std::to_string(file.size()) +
+         " bytes given");
   }
   // Whatever follows the RIFF length is padding of the container, not clip.
   const std::span<const unsigned char> riff = file.first(riffLength + kChunkHeader);
@@ -98,9 +98,8 @@ WaveClip ReadWave(std::span<const unsigned char> file) {
     const std::uint64_t size = Le32(riff, at + 4);
     const std::size_t bodyAt = at + kChunkHeader;
     if (size > riff.size() - bodyAt) {
-      Fail("chunk " + Printable(id) + " at byte " + std::to_string(at) + " claims " +
-           std::to_string(size) + " bytes but only " + std::to_string(riff.size() - bodyAt) +
-           " remain");
+      Fail("chunk " + Printable(id) + " at byte " + std::to_string(at) + " claims " + std::to_string(size) +
+           " bytes but only " + std::to_string(riff.size() - bodyAt) + " remain");
     }
     const std::span<const unsigned char> body = riff.subspan(bodyAt, size);
     if (id == "fmt ") {

@@ -16,6 +16,7 @@ run_packages=(
   fonts-hosny-amiri fonts-dejavu-core
 )
 test_packages=(
+  clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick libxtst-dev openbox
   dbus-x11  # starts a session bus for a program outside a session, as desktops have it

@@ -11,8 +11,8 @@
 #include "ui/run_handler.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
-#include "ui_Unit1.h"
 #include "ui/user_locale.h"
+#include "ui_Unit1.h"
 
 namespace nimbrel {
 
@@ -155,8 +155,8 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  const bool menuKey = event->key() == Qt::Key_Menu ||
-                       (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+  const bool menuKey =
+      event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
   if (!menuKey) {
     event->ignore();
     return;

@@ -12,8 +12,7 @@ void ShowErrorBox(const Exception& error) noexcept {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
   QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                  QString::fromUtf8(ErrorBoxText(error.Message())), QMessageBox::Ok,
-                  QApplication::activeWindow());
+                  QString::fromUtf8(ErrorBoxText(error.Message())), QMessageBox::Ok, QApplication::activeWindow());
   box.setObjectName("ErrorBox");
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);  // a display text is data, never markup

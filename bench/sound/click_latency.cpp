@@ -62,8 +62,8 @@ class Recorder {
     attr.maxlength = static_cast<std::uint32_t>(-1);
     attr.fragsize = kFragmentFrames * 4;
     int error = 0;
-    stream_ = pa_simple_new(nullptr, "Nimbrel benchmark", PA_STREAM_RECORD, "nimbrel_test.monitor",
-                            "sink monitor", &format, nullptr, &attr, &error);
+    stream_ = pa_simple_new(nullptr, "Nimbrel benchmark", PA_STREAM_RECORD, "nimbrel_test.monitor", "sink monitor",
+                            &format, nullptr, &attr, &error);
     if (!stream_) Fail("cannot record the sink's monitor");
     thread_ = std::thread([this] { Run(); });
   }
@@ -136,9 +136,7 @@ double Click(Display* display, int winX, int winY, const Key& key) {
   return at;
 }
 
-std::vector<float> ClipSamples(int clip) {
-  return nimbrel::stand_in::MonoSamples(nimbrel::ClipResource(clip));
-}
+std::vector<float> ClipSamples(int clip) { return nimbrel::stand_in::MonoSamples(nimbrel::ClipResource(clip)); }
 
 std::vector<float> Prefix(const std::vector<float>& clip, double seconds) {
   return {clip.begin(), clip.begin() + std::min<std::size_t>(clip.size(), seconds * kClipRate)};
@@ -280,8 +278,8 @@ void Report(const char* what, std::vector<double> ms) {
   }
   std::sort(ms.begin(), ms.end());
   const auto at = [&](double q) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(q * ms.size()))]; };
-  std::printf("%-44s n=%3zu  median %6.1f ms  p95 %6.1f ms  min %6.1f  max %6.1f\n", what, ms.size(),
-              at(0.5), at(0.95), ms.front(), ms.back());
+  std::printf("%-44s n=%3zu  median %6.1f ms  p95 %6.1f ms  min %6.1f  max %6.1f\n", what, ms.size(), at(0.5), at(0.95),
+              ms.front(), ms.back());
 }
 
 }  // namespace
@@ -354,8 +352,7 @@ int main(int argc, char** argv) {
   const auto greetingStart = Prefix(greeting, 0.4);
   for (const auto& [figure, cut] : cutShots) {
     const long at = Locate(rec, greetingStart, figure - 0.02, figure + 1.0);
-    const double t =
-        at < 0 ? -1 : CutTime(rec, greeting, static_cast<std::size_t>(at), rec.At(cut + 0.3));
+    const double t = at < 0 ? -1 : CutTime(rec, greeting, static_cast<std::size_t>(at), rec.At(cut + 0.3));
     if (t < 0) {
       ++unclear;
     } else {
@@ -368,8 +365,8 @@ int main(int argc, char** argv) {
   if (missed) std::printf("  clicks whose clip was not found: %d\n", missed);
   Report("second click to silence of the first clip", silence);
   if (unclear) std::printf("  cuts not timed, the moment unclear: %d\n", unclear);
-  std::printf("idle after a clip, 10 s: CPU %.3f s, context switches %ld\n",
-              idleTo.seconds - idleFrom.seconds, idleTo.switches - idleFrom.switches);
+  std::printf("idle after a clip, 10 s: CPU %.3f s, context switches %ld\n", idleTo.seconds - idleFrom.seconds,
+              idleTo.switches - idleFrom.switches);
   std::printf("resident memory: %ld kB before the first clip, %ld kB after all\n", rssBefore, rssAfter);
   XCloseDisplay(display);
   return 0;

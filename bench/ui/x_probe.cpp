@@ -146,8 +146,8 @@ int StartCommand(Display* dpy, char** argv) {
 constexpr int kDisplayX = 256 + 140, kDisplayY = 140 + 80, kDisplayW = 270, kDisplayH = 60;
 
 std::vector<unsigned long> Grab(Display* dpy) {
-  XImage* image = XGetImage(dpy, DefaultRootWindow(dpy), kDisplayX, kDisplayY, kDisplayW, kDisplayH, AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(dpy, DefaultRootWindow(dpy), kDisplayX, kDisplayY, kDisplayW, kDisplayH, AllPlanes, ZPixmap);
   std::vector<unsigned long> pixels;
   if (!image) return pixels;
   pixels.reserve(kDisplayW * kDisplayH);
@@ -219,7 +219,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(IgnoreXErrors);
-  const int status = command == "start" ? StartCommand(dpy, argv + 2) : ClicksCommand(dpy, std::atoi(argv[2]), argv + 3);
+  const int status =
+      command == "start" ? StartCommand(dpy, argv + 2) : ClicksCommand(dpy, std::atoi(argv[2]), argv + 3);
   XCloseDisplay(dpy);
   return status;
 }

@@ -63,8 +63,8 @@ TEST_P(Fundamental, IsFoundForAVoicedStretch) {
   for (std::size_t i = 0; i < ch.left.size(); ++i) {
     if (ch.left[i] == 0) continue;
     const double t = static_cast<double>(i) / kRate;
-    const double v = ch.left[i] + 0.3 * std::sin(4 * std::numbers::pi * hz * t) +
-                     0.2 * std::sin(6 * std::numbers::pi * hz * t);
+    const double v =
+        ch.left[i] + 0.3 * std::sin(4 * std::numbers::pi * hz * t) + 0.2 * std::sin(6 * std::numbers::pi * hz * t);
     ch.left[i] = ch.right[i] = v / 2;
   }
   double voiced = 0;

@@ -31,8 +31,7 @@ Bytes Chunk(const char* id, const Bytes& body) {
   return b;
 }
 
-Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-          int extra = 2) {
+Bytes Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits, int extra = 2) {
   Bytes b;
   const auto align = static_cast<std::uint16_t>(channels * bits / 8);
   Put16(b, tag);
@@ -85,8 +84,8 @@ TEST(ReadWave, StopsAtTheRiffLengthNotAtTheEndOfTheBuffer) {
 
 TEST(ReadWave, SkipsOtherChunksAndTheirPadByte) {
   // A 3-byte chunk is followed by one pad byte; missing it would misread "data".
-  const Bytes file = Riff({Chunk("LIST", {'a', 'b', 'c'}), Fmt(1, 1, 22050, 8, 0),
-                           Chunk("fact", {0, 0, 0, 0}), Chunk("data", {1, 2, 3})});
+  const Bytes file = Riff(
+      {Chunk("LIST", {'a', 'b', 'c'}), Fmt(1, 1, 22050, 8, 0), Chunk("fact", {0, 0, 0, 0}), Chunk("data", {1, 2, 3})});
   const WaveClip clip = ReadWave(file);
   EXPECT_EQ(clip.channels, 1);
   EXPECT_EQ(clip.sampleRate, 22050);

@@ -165,8 +165,8 @@ class RecordingFace final : public KeyFace {
 TEST(PressKey, ClipThenRegistersThenDisplay) {
   Calculator calc;
   RecordingFace face;
-  PressKey(KeyAt("Image6"), calc, face);  // 7
-  PressKey(KeyAt("Image2"), calc, face);  // clear: no clip
+  PressKey(KeyAt("Image6"), calc, face);   // 7
+  PressKey(KeyAt("Image2"), calc, face);   // clear: no clip
   PressKey(KeyAt("Image28"), calc, face);  // 0 replaces the lone 0
   EXPECT_EQ(face.log, (std::vector<std::string>{"clip 7", "show 7", "show 0", "clip 10", "show 0"}));
 }

@@ -144,7 +144,7 @@ const FactorRow kFactorRows[] = {
     {"7E4931", {"1e3", "1e320", "1e4608"}, false},
     {"7E-33", {"1e1", "1e32"}, true},
     {"0.7E-4930", {"1e3", "1e320", "1e4608"}, true},  // p = -4931
-    {"7E-4940", {"1e12", "1e320", "1e4608"}, true},  // a subnormal extended value
+    {"7E-4940", {"1e12", "1e320", "1e4608"}, true},   // a subnormal extended value
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextToNumberScaling, ::testing::ValuesIn(kFactorRows));

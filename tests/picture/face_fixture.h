@@ -3,26 +3,23 @@
 #include "tests/picture/asset_paths.h"
 #include "tests/picture/asset_reader.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
+#include <cmath>
 #include <memory>
 
 namespace picture_test {
 
 // The face, decoded once for all the region tests.
 class FaceTest : public testing::Test {
-protected:
-    static void SetUpTestSuite() { face = std::make_unique<Bmp24>(readBytes(assetPaths().face)); }
-    static void TearDownTestSuite() { face.reset(); }
-    static Rgb at(int x, int y) { return face->at(x, y); }
+ protected:
+  static void SetUpTestSuite() { face = std::make_unique<Bmp24>(readBytes(assetPaths().face)); }
+  static void TearDownTestSuite() { face.reset(); }
+  static Rgb at(int x, int y) { return face->at(x, y); }
 
-    static inline std::unique_ptr<Bmp24> face;
+  static inline std::unique_ptr<Bmp24> face;
 };
 
-inline int distance(Rgb a, Rgb b)
-{
-    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
-}
+inline int distance(Rgb a, Rgb b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
 inline bool near(Rgb pixel, Rgb want, int tolerance) { return distance(pixel, want) <= tolerance; }
 
@@ -42,4 +39,4 @@ constexpr Rgb kDigitBlue{27, 117, 253};
 constexpr Rgb kOperatorOrange{255, 181, 36};
 constexpr Rgb kEqualsGreen{98, 242, 49};
 
-} // namespace picture_test
+}  // namespace picture_test

@@ -20,7 +20,6 @@ inline constexpr double kGoodMatch = 0.6;
 // alignment close by (voiced speech also matches itself a pitch period or a
 // few away); when there is none, the best place there is. Silent stretches of
 // the recording match nothing.
-ClipMatch FindClip(std::span<const float> recording, std::span<const float> clip,
-                   std::size_t from = 0);
+ClipMatch FindClip(std::span<const float> recording, std::span<const float> clip, std::size_t from = 0);
 
 }  // namespace nimbrel::stand_in

@@ -98,12 +98,12 @@ TEST_P(StoredClips, PlayOnceWholeInPlaceAtTheirOwnFormat) {
   EXPECT_EQ(sink.heard, (std::vector<Heard>{{row.clip, 0, row.dataBytes}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    BothWidths, StoredClips,
-    testing::Values(StoredClip{1, SampleWidth::S16LE, 48'852}, StoredClip{7, SampleWidth::U8, 14'500},
-                    StoredClip{9, SampleWidth::U8, 14'092}, StoredClip{13, SampleWidth::U8, 11'540},
-                    StoredClip{16, SampleWidth::S16LE, 379'928}),
-    [](const auto& info) { return "Clip" + std::to_string(info.param.clip); });
+INSTANTIATE_TEST_SUITE_P(BothWidths, StoredClips,
+                         testing::Values(StoredClip{1, SampleWidth::S16LE, 48'852},
+                                         StoredClip{7, SampleWidth::U8, 14'500}, StoredClip{9, SampleWidth::U8, 14'092},
+                                         StoredClip{13, SampleWidth::U8, 11'540},
+                                         StoredClip{16, SampleWidth::S16LE, 379'928}),
+                         [](const auto& info) { return "Clip" + std::to_string(info.param.clip); });
 
 TEST_F(ClipPlayerTest, TheNewestClipCutsTheOneBeforeAndARepeatStartsOver) {
   player.PlayClip(kGreetingClip);
@@ -138,10 +138,10 @@ std::span<const unsigned char> DamagedSource(ClipId id) noexcept {
   static const std::map<ClipId, std::vector<unsigned char>> files = [] {
     const std::vector<unsigned char> samples(400, 0x40);
     std::map<ClipId, std::vector<unsigned char>> all;
-    all[1] = {'R', 'I', 'F', 'F', 0, 0};                         // cut short
-    all[2] = stand_in::MakeWave(2, 11025, 24, samples);           // a width the clips never have
+    all[1] = {'R', 'I', 'F', 'F', 0, 0};                 // cut short
+    all[2] = stand_in::MakeWave(2, 11025, 24, samples);  // a width the clips never have
     all[3] = stand_in::MakeWave(2, 11025, 16, samples);
-    all[3][8] = 'X';                                             // not a WAVE file
+    all[3][8] = 'X';  // not a WAVE file
     const auto greeting = stand_in::TestClip(kGreetingClip);
     all[16].assign(greeting.begin(), greeting.end());
     return all;

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
   const std::string what = argv[2];
   if (what == "find") {
     std::vector<float> clip = Clip(argv[3]);
-    if (argc > 4 && std::string(argv[4]) != "all") clip.resize(std::min(clip.size(), static_cast<std::size_t>(Number(argv[4]) * kRate / 1000)));
+    if (argc > 4 && std::string(argv[4]) != "all")
+      clip.resize(std::min(clip.size(), static_cast<std::size_t>(Number(argv[4]) * kRate / 1000)));
     const double from = argc > 5 ? std::max(0.0, Number(argv[5])) : 0.0;
     Find(rec, clip, static_cast<std::size_t>(from * kRate / 1000));
   } else if (what == "follows") {

@@ -102,8 +102,7 @@ std::vector<float> MonoSamples(std::span<const unsigned char> waveFile) {
     float sum = 0;
     for (int c = 0; c < clip.channels; ++c) {
       const unsigned char* s = clip.samples.data() + at + c * width;
-      sum += width == 1 ? (s[0] - 128) / 128.0f
-                        : static_cast<std::int16_t>(s[0] | s[1] << 8) / 32768.0f;
+      sum += width == 1 ? (s[0] - 128) / 128.0f : static_cast<std::int16_t>(s[0] | s[1] << 8) / 32768.0f;
     }
     out.push_back(sum / clip.channels);
   }

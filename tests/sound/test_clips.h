@@ -15,8 +15,7 @@ namespace nimbrel::stand_in {
 
 // A WAVE file in the stored clips' layout: 18-byte "fmt " chunk, samples at 46.
 std::vector<unsigned char> MakeWave(int channels, int sampleRate, int bitsPerSample,
-                                    std::span<const unsigned char> samples,
-                                    std::size_t strayBytes = 0);
+                                    std::span<const unsigned char> samples, std::size_t strayBytes = 0);
 
 // A stand-in clip by id, shaped like ClipResource: empty outside 1 to 16.
 std::span<const unsigned char> TestClip(ClipId id) noexcept;

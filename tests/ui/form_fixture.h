@@ -44,12 +44,12 @@ class FormFixture {
 
   QWindow* window() const { return form->windowHandle(); }
   template <typename T = QWidget>
-  T* control(const char* name) const { return form->findChild<T*>(QString::fromLatin1(name)); }
+  T* control(const char* name) const {
+    return form->findChild<T*>(QString::fromLatin1(name));
+  }
   QString display() const { return control<TLabel>("Label1")->caption(); }
 
-  void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) {
-    QTest::mouseClick(window(), button, {}, at);
-  }
+  void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(window(), button, {}, at); }
   void ClickControl(const char* name) { Click(CentreOf(*control(name))); }
 
   // The next modal box or popup menu goes to this handler, once.

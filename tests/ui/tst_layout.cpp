@@ -32,8 +32,8 @@ int LargestChannelDifference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y) {
     for (int x = 0; x < a.width(); ++x) {
       const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-      largest = std::max({largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()),
-                          std::abs(p.blue() - q.blue())});
+      largest = std::max(
+          {largest, std::abs(p.red() - q.red()), std::abs(p.green() - q.green()), std::abs(p.blue() - q.blue())});
     }
   }
   return largest;
@@ -74,10 +74,9 @@ void TestLayout::storedOrder() {
   for (QObject* child : f.form->children()) {
     if (qobject_cast<TImage*>(child) || qobject_cast<TLabel*>(child)) order << child->objectName();
   }
-  QCOMPARE(order, QStringList({"Image39", "Image2",  "Image4",  "Image5",  "Image6",  "Image27",
-                               "Image28", "Image29", "Image30", "Image31", "Image32", "Image33",
-                               "Image34", "Image35", "Image36", "Image37", "Image38", "Label1",
-                               "Image1",  "Label2",  "Label3",  "Label4",  "Image19"}));
+  QCOMPARE(order, QStringList({"Image39", "Image2",  "Image4",  "Image5",  "Image6",  "Image27", "Image28", "Image29",
+                               "Image30", "Image31", "Image32", "Image33", "Image34", "Image35", "Image36", "Image37",
+                               "Image38", "Label1",  "Image1",  "Label2",  "Label3",  "Label4",  "Image19"}));
 }
 
 // Hotspots keep their stored rectangles; labels their top-left corner (their
@@ -243,10 +242,14 @@ void TestLayout::fonts_data() {
   QTest::addColumn<QString>("family");
   QTest::addColumn<bool>("bold");
   QTest::addColumn<int>("pixels");
-  QTest::newRow("display") << "Label1" << "Amiri" << true << 48;
-  QTest::newRow("web address") << "Label2" << "DejaVu Sans" << false << 13;
-  QTest::newRow("credit") << "Label3" << "DejaVu Sans" << false << 11;
-  QTest::newRow("Exit word") << "Label4" << "DejaVu Sans" << true << 19;
+  QTest::newRow("display") << "Label1"
+                           << "Amiri" << true << 48;
+  QTest::newRow("web address") << "Label2"
+                               << "DejaVu Sans" << false << 13;
+  QTest::newRow("credit") << "Label3"
+                          << "DejaVu Sans" << false << 11;
+  QTest::newRow("Exit word") << "Label4"
+                             << "DejaVu Sans" << true << 19;
 }
 
 void TestLayout::fonts() {
@@ -319,11 +322,16 @@ void TestLayout::separatorFollowsLocaleChange() {
 void TestLayout::applicationTitle_data() {
   QTest::addColumn<QString>("path");
   QTest::addColumn<QString>("title");
-  QTest::newRow("build tree") << "build/bin/nimbrel" << "Nimbrel";
-  QTest::newRow("upper case with extension") << "/opt/NIMBREL.EXE" << "Nimbrel";
-  QTest::newRow("cut at the first dot") << "calc.v2.bin" << "Calc";
-  QTest::newRow("no folder") << "nimbrel" << "Nimbrel";
-  QTest::newRow("dot file") << "/usr/bin/.hidden" << "";
+  QTest::newRow("build tree") << "build/bin/nimbrel"
+                              << "Nimbrel";
+  QTest::newRow("upper case with extension") << "/opt/NIMBREL.EXE"
+                                             << "Nimbrel";
+  QTest::newRow("cut at the first dot") << "calc.v2.bin"
+                                        << "Calc";
+  QTest::newRow("no folder") << "nimbrel"
+                             << "Nimbrel";
+  QTest::newRow("dot file") << "/usr/bin/.hidden"
+                            << "";
 }
 
 void TestLayout::applicationTitle() {

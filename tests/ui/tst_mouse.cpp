@@ -79,11 +79,10 @@ void TestMouse::eachHotspot_data() {
     const char* display;
     ClipId clip;
   } rows[] = {
-      {"Image33", "51", 1},  {"Image32", "52", 2},  {"Image31", "53", 3},  {"Image38", "54", 4},
-      {"Image37", "55", 5},  {"Image36", "56", 6},  {"Image6", "57", 7},   {"Image5", "58", 8},
-      {"Image4", "59", 9},   {"Image28", "50", 10}, {"Image30", "0", 11},  {"Image29", "0", 12},
-      {"Image35", "0", 13},  {"Image34", "0", 14},  {"Image27", "0", 15},  {"Image2", "0", 0},
-      {"Image1", "5", 16},
+      {"Image33", "51", 1}, {"Image32", "52", 2}, {"Image31", "53", 3}, {"Image38", "54", 4}, {"Image37", "55", 5},
+      {"Image36", "56", 6}, {"Image6", "57", 7},  {"Image5", "58", 8},  {"Image4", "59", 9},  {"Image28", "50", 10},
+      {"Image30", "0", 11}, {"Image29", "0", 12}, {"Image35", "0", 13}, {"Image34", "0", 14}, {"Image27", "0", 15},
+      {"Image2", "0", 0},   {"Image1", "5", 16},
   };
   for (const auto& row : rows) {
     std::vector<ClipId> clips{5};
@@ -110,23 +109,36 @@ void TestMouse::clickRule_data() {
   QTest::addColumn<QString>("gesture");
   QTest::addColumn<QString>("display");
   QTest::addColumn<std::vector<ClipId>>("clips");
-  QTest::newRow("press and release on 7") << "p 160,295; r 160,295" << "7" << std::vector<ClipId>{7};
-  QTest::newRow("release on 7's last pixel") << "p 160,295; r 191,312" << "7" << std::vector<ClipId>{7};
-  QTest::newRow("slide off 7, release on 8") << "p 160,295; m 230,295; r 230,295" << "" << std::vector<ClipId>{};
-  QTest::newRow("slide off 7 and back") << "p 160,295; m 230,295; m 170,300; r 170,300" << "7"
-                                        << std::vector<ClipId>{7};
-  QTest::newRow("press in a gap, release on 8") << "p 200,295; m 230,295; r 230,295" << ""
-                                                << std::vector<ClipId>{};
-  QTest::newRow("double click on 5") << "d 238,246" << "5" << std::vector<ClipId>{5};
-  QTest::newRow("two slow clicks on 5") << "c 238,246; c 238,246" << "55" << std::vector<ClipId>{5, 5};
-  QTest::newRow("one pixel right of 7") << "c 192,295" << "" << std::vector<ClipId>{};
-  QTest::newRow("one pixel below 7") << "c 160,313" << "" << std::vector<ClipId>{};
-  QTest::newRow("7's top-left pixel") << "c 136,277" << "7" << std::vector<ClipId>{7};
-  QTest::newRow("display label") << "c 200,100" << "" << std::vector<ClipId>{};
-  QTest::newRow("web address over the figure") << "c 8,401; c 96,408" << "" << std::vector<ClipId>{};
-  QTest::newRow("figure just above the address") << "c 50,400" << "" << std::vector<ClipId>{16};
-  QTest::newRow("credit caption") << "c 450,408" << "" << std::vector<ClipId>{};
-  QTest::newRow("two keys in a row") << "c 160,295; c 230,295" << "78" << std::vector<ClipId>{7, 8};
+  QTest::newRow("press and release on 7") << "p 160,295; r 160,295"
+                                          << "7" << std::vector<ClipId>{7};
+  QTest::newRow("release on 7's last pixel") << "p 160,295; r 191,312"
+                                             << "7" << std::vector<ClipId>{7};
+  QTest::newRow("slide off 7, release on 8") << "p 160,295; m 230,295; r 230,295"
+                                             << "" << std::vector<ClipId>{};
+  QTest::newRow("slide off 7 and back") << "p 160,295; m 230,295; m 170,300; r 170,300"
+                                        << "7" << std::vector<ClipId>{7};
+  QTest::newRow("press in a gap, release on 8") << "p 200,295; m 230,295; r 230,295"
+                                                << "" << std::vector<ClipId>{};
+  QTest::newRow("double click on 5") << "d 238,246"
+                                     << "5" << std::vector<ClipId>{5};
+  QTest::newRow("two slow clicks on 5") << "c 238,246; c 238,246"
+                                        << "55" << std::vector<ClipId>{5, 5};
+  QTest::newRow("one pixel right of 7") << "c 192,295"
+                                        << "" << std::vector<ClipId>{};
+  QTest::newRow("one pixel below 7") << "c 160,313"
+                                     << "" << std::vector<ClipId>{};
+  QTest::newRow("7's top-left pixel") << "c 136,277"
+                                      << "7" << std::vector<ClipId>{7};
+  QTest::newRow("display label") << "c 200,100"
+                                 << "" << std::vector<ClipId>{};
+  QTest::newRow("web address over the figure") << "c 8,401; c 96,408"
+                                               << "" << std::vector<ClipId>{};
+  QTest::newRow("figure just above the address") << "c 50,400"
+                                                 << "" << std::vector<ClipId>{16};
+  QTest::newRow("credit caption") << "c 450,408"
+                                  << "" << std::vector<ClipId>{};
+  QTest::newRow("two keys in a row") << "c 160,295; c 230,295"
+                                     << "78" << std::vector<ClipId>{7, 8};
 }
 
 void TestMouse::clickRule() {

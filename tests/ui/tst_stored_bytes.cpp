@@ -24,15 +24,12 @@ bool Resident(const void* address) {
   if (fd < 0) return true;
   std::uint64_t entry = 0;
   const auto index = reinterpret_cast<std::uintptr_t>(address) / kPage;
-  const bool read =
-      pread(fd, &entry, sizeof entry, static_cast<off_t>(index * sizeof entry)) == sizeof entry;
+  const bool read = pread(fd, &entry, sizeof entry, static_cast<off_t>(index * sizeof entry)) == sizeof entry;
   close(fd);
   return !read || (entry >> 63) != 0;
 }
 
-unsigned Sum(std::span<const unsigned char> bytes) {
-  return std::accumulate(bytes.begin(), bytes.end(), 0u);
-}
+unsigned Sum(std::span<const unsigned char> bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0u); }
 
 unsigned char writableStatic[16 * kPage];
 
@@ -51,8 +48,7 @@ class TestStoredBytes : public QObject {
       const unsigned before = Sum(bytes);
       // The first whole page inside the clip.
       const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-      const auto* inside =
-          reinterpret_cast<const unsigned char*>((start + kPage - 1) / kPage * kPage);
+      const auto* inside = reinterpret_cast<const unsigned char*>((start + kPage - 1) / kPage * kPage);
       nimbrel::ReleaseStoredBytes(bytes);
       QVERIFY2(!Resident(inside), qPrintable(QStringLiteral("clip %1").arg(clip)));
       QCOMPARE(Sum(bytes), before);
@@ -67,8 +63,8 @@ class TestStoredBytes : public QObject {
   void bytesOutsideTheStoredImageStay() {
     QFETCH(int, where);
     std::vector<unsigned char> heap(16 * kPage);
-    const std::span<unsigned char> bytes = where == 0 ? std::span<unsigned char>(heap)
-                                                      : std::span<unsigned char>(writableStatic);
+    const std::span<unsigned char> bytes =
+        where == 0 ? std::span<unsigned char>(heap) : std::span<unsigned char>(writableStatic);
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<unsigned char>(i * 7 + 1);
     const unsigned before = Sum(bytes);
     nimbrel::ReleaseStoredBytes(bytes);

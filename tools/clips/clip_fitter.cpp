@@ -25,9 +25,9 @@ namespace nimbrel::clips {
 namespace {
 
 constexpr int kRate = 11025;
-constexpr double kPeak = 0.7;             // about 3 dB below full scale
+constexpr double kPeak = 0.7;  // about 3 dB below full scale
 constexpr double kChannelDifference = 0.0175;
-constexpr double kTail = 0.02;            // seconds of silence kept at the end
+constexpr double kTail = 0.02;  // seconds of silence kept at the end
 
 struct Layout {
   int bitsPerSample;
@@ -39,10 +39,9 @@ Layout LayoutOf(const std::string& idText) {
   char* end = nullptr;
   const long id = std::strtol(idText.c_str(), &end, 10);
   static constexpr Layout kLayouts[16] = {
-      {16, 12213, 0}, {16, 9361, 0},  {16, 9530, 0},  {16, 9306, 0},
-      {16, 10647, 0}, {16, 6845, 0},  {8, 7250, 0},   {8, 9876, 0},
-      {8, 7046, 2},   {16, 7956, 0},  {16, 11046, 0}, {16, 17198, 0},
-      {8, 5770, 2},   {16, 9658, 0},  {16, 11137, 0}, {16, 94982, 0},
+      {16, 12213, 0}, {16, 9361, 0}, {16, 9530, 0},  {16, 9306, 0},  {16, 10647, 0}, {16, 6845, 0},
+      {8, 7250, 0},   {8, 9876, 0},  {8, 7046, 2},   {16, 7956, 0},  {16, 11046, 0}, {16, 17198, 0},
+      {8, 5770, 2},   {16, 9658, 0}, {16, 11137, 0}, {16, 94982, 0},
   };
   if (end == idText.c_str() || *end != '\0' || id < 1 || id > 16) {
     throw std::runtime_error("clip id \"" + idText + "\" is not 1 to 16");
@@ -77,8 +76,7 @@ void Put(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
   for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
 }
 
-std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::vector<double>& right,
-                                    int bits) {
+std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::vector<double>& right, int bits) {
   std::vector<unsigned char> data;
   data.reserve(left.size() * 2 * static_cast<std::size_t>(bits / 8));
   for (std::size_t i = 0; i < left.size(); ++i) {
@@ -120,8 +118,9 @@ void Fit(int argc, char** argv) {
     return;
   }
   if (argc < 5 || argc % 2 == 0) {
-    throw std::runtime_error("usage: clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...\n"
-                             "       clip_fitter --seconds ID");
+    throw std::runtime_error(
+        "usage: clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...\n"
+        "       clip_fitter --seconds ID");
   }
   const std::string id = argv[1];
   const Layout layout = LayoutOf(id);

@@ -29,7 +29,7 @@ struct Burst {
 // part of its word).
 std::vector<Burst> Bursts(const Channels& ch, double floorDb = 40.0, double minGap = 0.05);
 
-double PeakLevel(const Channels& ch);  // largest |sample| of either channel
+double PeakLevel(const Channels& ch);                         // largest |sample| of either channel
 double RmsLevel(const Channels& ch, double from, double to);  // of the mid signal
 
 // Root mean square of left minus right over that of the mid signal.

@@ -27,15 +27,14 @@ void Report(const char* path) {
   double voiced = 0;
   const std::vector<double> f0 = Fundamentals(ch, &voiced);
 
-  std::printf("%s: %d ch, %d Hz, %d bit, %zu frames, %.3f s, file %zu bytes\n", path, clip.channels,
-              clip.sampleRate, clip.bitsPerSample, ch.left.size(), seconds, bytes.size());
+  std::printf("%s: %d ch, %d Hz, %d bit, %zu frames, %.3f s, file %zu bytes\n", path, clip.channels, clip.sampleRate,
+              clip.bitsPerSample, ch.left.size(), seconds, bytes.size());
   if (bursts.empty()) {
     std::printf("  silent\n");
     return;
   }
   std::printf("  lead-in %.3f s, sounding %.3f-%.3f s (%.3f s), %zu bursts:", bursts.front().start,
-              bursts.front().start, bursts.back().end, bursts.back().end - bursts.front().start,
-              bursts.size());
+              bursts.front().start, bursts.back().end, bursts.back().end - bursts.front().start, bursts.size());
   for (std::size_t i = 0; i < bursts.size(); ++i) {
     if (i) std::printf(" | pause %.3f |", bursts[i].start - bursts[i - 1].end);
     std::printf(" %.3f", bursts[i].end - bursts[i].start);

@@ -24,8 +24,7 @@ std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, s
     const std::string_view token = line.substr(start, space - start);
     const KeyRow* row = token.size() == 1 ? FindKeyByLegend(token[0]) : nullptr;
     if (row == nullptr) {
-      reason = token.empty() ? "keys must be separated by single spaces"
-                             : "unknown key '" + std::string(token) + "'";
+      reason = token.empty() ? "keys must be separated by single spaces" : "unknown key '" + std::string(token) + "'";
       return std::nullopt;
     }
     keys.push_back(row);

@@ -10,4 +10,4 @@ namespace picture {
 // with the image library's own choices.
 QByteArray encodeBmp24(const QImage &image);
 
-} // namespace picture
+}  // namespace picture

@@ -15,18 +15,18 @@ constexpr int kFaceHeight = 418;
 // The font families the face is lettered with, registered from their files
 // so that no fontconfig substitution changes the artwork.
 struct FaceFonts {
-    QString latin;  // bold sans for digits and the logo
-    QString arabic; // bold naskh for the clear key
+  QString latin;   // bold sans for digits and the logo
+  QString arabic;  // bold naskh for the clear key
 };
 
 enum class KeyKind { Digit, Operator, Clear, Equals };
 enum class Legend { Text, Plus, Minus, Times, Divide, Equals };
 
 struct KeyArt {
-    QRect bounds; // the oval, its dark outline included
-    KeyKind kind;
-    Legend legend;
-    const char *text; // for Legend::Text
+  QRect bounds;  // the oval, its dark outline included
+  KeyKind kind;
+  Legend legend;
+  const char *text;  // for Legend::Text
 };
 
 // The keypad row by row. The window's click rectangles are laid over these
@@ -37,8 +37,7 @@ QImage paintFace(const FaceFonts &fonts);
 
 // Lettering and signs are cartoon-style: a dark (or light) edge stroked round
 // the shape, then the shape filled over the inner half of that edge.
-void paintEdged(QPainter &p, const QPainterPath &shape, const QColor &fill, const QColor &edge,
-                double edgeWidth);
+void paintEdged(QPainter &p, const QPainterPath &shape, const QColor &fill, const QColor &edge, double edgeWidth);
 
 // Text as a path centred on its ink, not on its advance, so every legend sits
 // in the middle of its key whatever the font's side bearings.
@@ -49,4 +48,4 @@ QPainterPath centredText(const QString &text, const QFont &font, QPointF centre)
 void paintKeys(QPainter &p, const FaceFonts &fonts);
 void paintFigure(QPainter &p);
 
-} // namespace picture
+}  // namespace picture

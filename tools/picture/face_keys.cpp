@@ -14,114 +14,108 @@ const QColor kKeyOutline(40, 18, 48);
 const QColor kLegendEdge(30, 24, 60);
 const QColor kClearLegend(18, 70, 225);
 
-QColor keyColour(KeyKind kind)
-{
-    switch (kind) {
-    case KeyKind::Digit: return kDigitBlue;
-    case KeyKind::Equals: return kEqualsGreen;
+QColor keyColour(KeyKind kind) {
+  switch (kind) {
+    case KeyKind::Digit:
+      return kDigitBlue;
+    case KeyKind::Equals:
+      return kEqualsGreen;
     case KeyKind::Operator:
-    case KeyKind::Clear: return kOperatorOrange;
-    }
-    return kDigitBlue;
+    case KeyKind::Clear:
+      return kOperatorOrange;
+  }
+  return kDigitBlue;
 }
 
 // A rounded bar, the stroke every operator sign is made of.
-QPainterPath bar(QPointF centre, double length, double thickness, double degrees)
-{
-    QPainterPath path;
-    path.addRoundedRect(QRectF(-length / 2, -thickness / 2, length, thickness), thickness / 2,
-                        thickness / 2);
-    QTransform t;
-    t.translate(centre.x(), centre.y());
-    t.rotate(degrees);
-    return t.map(path);
+QPainterPath bar(QPointF centre, double length, double thickness, double degrees) {
+  QPainterPath path;
+  path.addRoundedRect(QRectF(-length / 2, -thickness / 2, length, thickness), thickness / 2, thickness / 2);
+  QTransform t;
+  t.translate(centre.x(), centre.y());
+  t.rotate(degrees);
+  return t.map(path);
 }
 
-QPainterPath dot(QPointF centre, double radius)
-{
-    QPainterPath path;
-    path.addEllipse(centre, radius, radius);
-    return path;
+QPainterPath dot(QPointF centre, double radius) {
+  QPainterPath path;
+  path.addEllipse(centre, radius, radius);
+  return path;
 }
 
-QPainterPath signPath(Legend legend, QPointF c)
-{
-    constexpr double len = 20, thick = 5.5;
-    switch (legend) {
-    case Legend::Plus: return bar(c, len, thick, 0).united(bar(c, len, thick, 90));
-    case Legend::Minus: return bar(c, len, thick, 0);
-    case Legend::Times: return bar(c, len, thick, 45).united(bar(c, len, thick, -45));
+QPainterPath signPath(Legend legend, QPointF c) {
+  constexpr double len = 20, thick = 5.5;
+  switch (legend) {
+    case Legend::Plus:
+      return bar(c, len, thick, 0).united(bar(c, len, thick, 90));
+    case Legend::Minus:
+      return bar(c, len, thick, 0);
+    case Legend::Times:
+      return bar(c, len, thick, 45).united(bar(c, len, thick, -45));
     case Legend::Divide:
-        return bar(c, len, thick, 0)
-            .united(dot(c + QPointF(0, -7.5), 3.2))
-            .united(dot(c + QPointF(0, 7.5), 3.2));
+      return bar(c, len, thick, 0).united(dot(c + QPointF(0, -7.5), 3.2)).united(dot(c + QPointF(0, 7.5), 3.2));
     case Legend::Equals:
-        return bar(c + QPointF(0, -4.5), len, thick, 0)
-            .united(bar(c + QPointF(0, 4.5), len, thick, 0));
-    case Legend::Text: break;
-    }
-    return {};
+      return bar(c + QPointF(0, -4.5), len, thick, 0).united(bar(c + QPointF(0, 4.5), len, thick, 0));
+    case Legend::Text:
+      break;
+  }
+  return {};
 }
 
-void paintShadow(QPainter &p, const QRectF &oval)
-{
-    // A soft shadow down and to the right: stacked translucent ovals, widest
-    // and faintest first.
-    p.setPen(Qt::NoPen);
-    for (int i = 4; i >= 0; --i) {
-        p.setBrush(QColor(70, 0, 40, 26 + 8 * (4 - i)));
-        p.drawEllipse(oval.translated(3, 4).adjusted(-i * 0.8, -i * 0.8, i * 0.8, i * 0.8));
-    }
+void paintShadow(QPainter &p, const QRectF &oval) {
+  // A soft shadow down and to the right: stacked translucent ovals, widest
+  // and faintest first.
+  p.setPen(Qt::NoPen);
+  for (int i = 4; i >= 0; --i) {
+    p.setBrush(QColor(70, 0, 40, 26 + 8 * (4 - i)));
+    p.drawEllipse(oval.translated(3, 4).adjusted(-i * 0.8, -i * 0.8, i * 0.8, i * 0.8));
+  }
 }
 
-void paintKey(QPainter &p, const KeyArt &key, const FaceFonts &fonts)
-{
-    const QRectF oval(key.bounds.x(), key.bounds.y(), key.bounds.width(), key.bounds.height());
-    paintShadow(p, oval);
+void paintKey(QPainter &p, const KeyArt &key, const FaceFonts &fonts) {
+  const QRectF oval(key.bounds.x(), key.bounds.y(), key.bounds.width(), key.bounds.height());
+  paintShadow(p, oval);
 
-    const QColor colour = keyColour(key.kind);
-    const QRectF body = oval.adjusted(1, 1, -1, -1);
-    p.setPen(QPen(kKeyOutline, 2));
-    p.setBrush(colour);
-    p.drawEllipse(body);
+  const QColor colour = keyColour(key.kind);
+  const QRectF body = oval.adjusted(1, 1, -1, -1);
+  p.setPen(QPen(kKeyOutline, 2));
+  p.setBrush(colour);
+  p.drawEllipse(body);
 
-    // A lighter rim low on the key and a gloss high on it make it round.
-    p.setPen(Qt::NoPen);
-    p.setBrush(colour.darker(110));
-    p.save();
-    p.setClipRegion(QRegion(body.toAlignedRect(), QRegion::Ellipse));
-    QPainterPath lower;
-    lower.addEllipse(body.adjusted(2, 2, -2, -2));
-    QPainterPath raised;
-    raised.addEllipse(body.adjusted(2, -1, -2, -5));
-    p.drawPath(lower.subtracted(raised));
-    p.restore();
-    QLinearGradient gloss(oval.topLeft(), QPointF(oval.left(), oval.top() + oval.height() * 0.45));
-    gloss.setColorAt(0, QColor(255, 255, 255, 170));
-    gloss.setColorAt(1, QColor(255, 255, 255, 0));
-    p.setBrush(gloss);
-    p.drawEllipse(QRectF(oval.left() + oval.width() * 0.16, oval.top() + 3.5, oval.width() * 0.5,
-                         oval.height() * 0.32));
+  // A lighter rim low on the key and a gloss high on it make it round.
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour.darker(110));
+  p.save();
+  p.setClipRegion(QRegion(body.toAlignedRect(), QRegion::Ellipse));
+  QPainterPath lower;
+  lower.addEllipse(body.adjusted(2, 2, -2, -2));
+  QPainterPath raised;
+  raised.addEllipse(body.adjusted(2, -1, -2, -5));
+  p.drawPath(lower.subtracted(raised));
+  p.restore();
+  QLinearGradient gloss(oval.topLeft(), QPointF(oval.left(), oval.top() + oval.height() * 0.45));
+  gloss.setColorAt(0, QColor(255, 255, 255, 170));
+  gloss.setColorAt(1, QColor(255, 255, 255, 0));
+  p.setBrush(gloss);
+  p.drawEllipse(QRectF(oval.left() + oval.width() * 0.16, oval.top() + 3.5, oval.width() * 0.5, oval.height() * 0.32));
 
-    const QPointF centre = oval.center();
-    if (key.kind == KeyKind::Clear) {
-        QFont font(fonts.arabic);
-        font.setPixelSize(28);
-        font.setBold(true);
-        paintEdged(p, centredText(QString::fromUtf8(key.text), font, centre), kClearLegend,
-                   QColor(8, 28, 110), 1.6);
-        return;
-    }
-    QFont font(fonts.latin);
+  const QPointF centre = oval.center();
+  if (key.kind == KeyKind::Clear) {
+    QFont font(fonts.arabic);
     font.setPixelSize(28);
     font.setBold(true);
-    const QPainterPath legend = key.legend == Legend::Text
-                                    ? centredText(QString::fromLatin1(key.text), font, centre)
-                                    : signPath(key.legend, centre);
-    paintEdged(p, legend, Qt::white, kLegendEdge, 3.5);
+    paintEdged(p, centredText(QString::fromUtf8(key.text), font, centre), kClearLegend, QColor(8, 28, 110), 1.6);
+    return;
+  }
+  QFont font(fonts.latin);
+  font.setPixelSize(28);
+  font.setBold(true);
+  const QPainterPath legend = key.legend == Legend::Text ? centredText(QString::fromLatin1(key.text), font, centre)
+                                                         : signPath(key.legend, centre);
+  paintEdged(p, legend, Qt::white, kLegendEdge, 3.5);
 }
 
-} // namespace
+}  // namespace
 
 const std::array<KeyArt, 16> kKeys = {{
     {span(136, 196, 177, 215), KeyKind::Digit, Legend::Text, "1"},
@@ -142,10 +136,8 @@ const std::array<KeyArt, 16> kKeys = {{
     {span(355, 415, 327, 364), KeyKind::Operator, Legend::Divide, nullptr},
 }};
 
-void paintKeys(QPainter &p, const FaceFonts &fonts)
-{
-    for (const KeyArt &key : kKeys)
-        paintKey(p, key, fonts);
+void paintKeys(QPainter &p, const FaceFonts &fonts) {
+  for (const KeyArt &key : kKeys) paintKey(p, key, fonts);
 }
 
-} // namespace picture
+}  // namespace picture

@@ -13,21 +13,20 @@ const std::array<QRgb, 16> kStandardPalette = {
     qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
 };
 
-int nearestPaletteIndex(QRgb colour)
-{
-    int best = 0;
-    int bestDistance = INT_MAX;
-    for (int i = 0; i < int(kStandardPalette.size()); ++i) {
-        const int dr = qRed(colour) - qRed(kStandardPalette[i]);
-        const int dg = qGreen(colour) - qGreen(kStandardPalette[i]);
-        const int db = qBlue(colour) - qBlue(kStandardPalette[i]);
-        const int distance = dr * dr + dg * dg + db * db;
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = i;
-        }
+int nearestPaletteIndex(QRgb colour) {
+  int best = 0;
+  int bestDistance = INT_MAX;
+  for (int i = 0; i < int(kStandardPalette.size()); ++i) {
+    const int dr = qRed(colour) - qRed(kStandardPalette[i]);
+    const int dg = qGreen(colour) - qGreen(kStandardPalette[i]);
+    const int db = qBlue(colour) - qBlue(kStandardPalette[i]);
+    const int distance = dr * dr + dg * dg + db * db;
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = i;
     }
-    return best;
+  }
+  return best;
 }
 
 namespace {
@@ -38,81 +37,77 @@ constexpr int kDirectoryEntryBytes = 16;
 int colourRowBytes(int size) { return ((size * 4 + 31) / 32) * 4; }
 int maskRowBytes(int size) { return ((size + 31) / 32) * 4; }
 
-QByteArray encodeImage(const QImage &source)
-{
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    const int size = image.width();
-    const int colourBytes = colourRowBytes(size) * size;
-    const int maskBytes = maskRowBytes(size) * size;
+QByteArray encodeImage(const QImage &source) {
+  const QImage image = source.convertToFormat(QImage::Format_ARGB32);
+  const int size = image.width();
+  const int colourBytes = colourRowBytes(size) * size;
+  const int maskBytes = maskRowBytes(size) * size;
 
-    QByteArray out;
-    putU32(out, kInfoHeaderBytes);
-    putU32(out, quint32(size));
-    putU32(out, quint32(size * 2)); // colour and AND mask stacked
-    putU16(out, 1);
-    putU16(out, 4);
-    putU32(out, 0);
-    putU32(out, quint32(colourBytes + maskBytes));
-    putU32(out, 0);
-    putU32(out, 0);
-    putU32(out, 0);
-    putU32(out, 0);
-    for (QRgb c : kStandardPalette) {
-        out.append(char(qBlue(c)));
-        out.append(char(qGreen(c)));
-        out.append(char(qRed(c)));
-        out.append('\0');
-    }
+  QByteArray out;
+  putU32(out, kInfoHeaderBytes);
+  putU32(out, quint32(size));
+  putU32(out, quint32(size * 2));  // colour and AND mask stacked
+  putU16(out, 1);
+  putU16(out, 4);
+  putU32(out, 0);
+  putU32(out, quint32(colourBytes + maskBytes));
+  putU32(out, 0);
+  putU32(out, 0);
+  putU32(out, 0);
+  putU32(out, 0);
+  for (QRgb c : kStandardPalette) {
+    out.append(char(qBlue(c)));
+    out.append(char(qGreen(c)));
+    out.append(char(qRed(c)));
+    out.append('\0');
+  }
 
-    QByteArray colour(colourBytes, '\0');
-    QByteArray mask(maskBytes, '\0');
-    for (int y = 0; y < size; ++y) {
-        const int row = size - 1 - y; // bottom-up
-        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
-        for (int x = 0; x < size; ++x) {
-            if (qAlpha(line[x]) >= 128) {
-                const int index = nearestPaletteIndex(line[x]);
-                char &byte = colour[row * colourRowBytes(size) + x / 2];
-                byte = char(byte | (x % 2 == 0 ? index << 4 : index));
-            } else {
-                char &bits = mask[row * maskRowBytes(size) + x / 8];
-                bits = char(bits | (0x80 >> (x % 8)));
-            }
-        }
+  QByteArray colour(colourBytes, '\0');
+  QByteArray mask(maskBytes, '\0');
+  for (int y = 0; y < size; ++y) {
+    const int row = size - 1 - y;  // bottom-up
+    const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+    for (int x = 0; x < size; ++x) {
+      if (qAlpha(line[x]) >= 128) {
+        const int index = nearestPaletteIndex(line[x]);
+        char &byte = colour[row * colourRowBytes(size) + x / 2];
+        byte = char(byte | (x % 2 == 0 ? index << 4 : index));
+      } else {
+        char &bits = mask[row * maskRowBytes(size) + x / 8];
+        bits = char(bits | (0x80 >> (x % 8)));
+      }
     }
-    out.append(colour);
-    out.append(mask);
-    return out;
+  }
+  out.append(colour);
+  out.append(mask);
+  return out;
 }
 
-} // namespace
+}  // namespace
 
-QByteArray encodeIco16(const QList<QImage> &images, DirectoryDepth depth)
-{
-    QList<QByteArray> encoded;
-    for (const QImage &image : images)
-        encoded.append(encodeImage(image));
+QByteArray encodeIco16(const QList<QImage> &images, DirectoryDepth depth) {
+  QList<QByteArray> encoded;
+  for (const QImage &image : images) encoded.append(encodeImage(image));
 
-    QByteArray out;
-    putU16(out, 0);
-    putU16(out, 1); // an icon, not a cursor
-    putU16(out, quint16(images.size()));
-    quint32 offset = 6 + kDirectoryEntryBytes * quint32(images.size());
-    for (int i = 0; i < images.size(); ++i) {
-        const int size = images[i].width();
-        out.append(char(size));
-        out.append(char(size));
-        out.append(char(16)); // colours
-        out.append('\0');
-        putU16(out, depth == DirectoryDepth::Stated ? 1 : 0);
-        putU16(out, depth == DirectoryDepth::Stated ? 4 : 0);
-        putU32(out, quint32(encoded[i].size()));
-        putU32(out, offset);
-        offset += quint32(encoded[i].size());
-    }
-    for (const QByteArray &bytes : encoded)
-        out.append(bytes);
-    return out;
+  QByteArray out;
+  putU16(out, 0);
+  putU16(out, 1);  // an icon, not a cursor
+  putU16(out, quint16(images.size()));
+  quint32 offset = 6 + kDirectoryEntryBytes * quint32(images.size());
+  for (int i = 0; i < images.size(); ++i) {
+    const int size = images[i].width();
+    out.append(char(size));
+    out.append(char(size));
+    out.append(char(16));  // colours
+    out.append('\0');
+    putU16(out, depth == DirectoryDepth::Stated ? 1 : 0);
+    putU16(out, depth == DirectoryDepth::Stated ? 4 : 0);
+    putU32(out, quint32(encoded[i].size()));
+    putU32(out, offset);
+    offset += quint32(encoded[i].size());
+  }
+  for (const QByteArray &bytes : encoded) out.append(bytes);
+  return out;
 }
 
-} // namespace picture
+}  // namespace picture

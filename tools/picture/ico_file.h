@@ -14,8 +14,8 @@ extern const std::array<QRgb, 16> kStandardPalette;
 int nearestPaletteIndex(QRgb colour);
 
 enum class DirectoryDepth {
-    Stated, // the directory repeats 1 plane and 4 bits from the bitmaps
-    Zero,   // the directory leaves planes and bit count at 0
+  Stated,  // the directory repeats 1 plane and 4 bits from the bitmaps
+  Zero,    // the directory leaves planes and bit count at 0
 };
 
 // Writes square ARGB images as one 16-colour icon file. A pixel with alpha of
@@ -23,4 +23,4 @@ enum class DirectoryDepth {
 // is transparent (set in the AND mask, colour index 0).
 QByteArray encodeIco16(const QList<QImage> &images, DirectoryDepth depth);
 
-} // namespace picture
+}  // namespace picture

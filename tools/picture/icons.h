@@ -12,4 +12,4 @@ QImage applicationIcon();
 // a white star, at the given size (32 or 16).
 QImage windowIcon(int size);
 
-} // namespace picture
+}  // namespace picture
