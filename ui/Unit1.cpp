@@ -1,7 +1,9 @@
 #include "ui/Unit1.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
@@ -30,12 +32,14 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
     label->setFont(WithInstalledFamilies(label->font()));
     label->Loaded(RightToLeftLocale());
   }
-  for (const KeyRow& row : kKeypad) {
+  for (std::size_t i = 0; i < kKeypad.size(); ++i) {
+    const KeyRow& row = kKeypad[i];
     const QString name = QString::fromLatin1(row.hotspot.data(), static_cast<qsizetype>(row.hotspot.size()));
     auto* hotspot = findChild<TImage*>(name);
     if (!hotspot) qFatal("Unit1.ui has no hotspot %s for a keypad row", qPrintable(name));
     hotspot->setAccessibleName(
         QString::fromLatin1(row.spokenName.data(), static_cast<qsizetype>(row.spokenName.size())));
+    hotspots_[i] = hotspot;
   }
   // A click that closes the menu elsewhere must not press a key as well.
   ui_->PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
@@ -154,15 +158,71 @@ void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   if (event->reason() != QContextMenuEvent::Mouse) PopupAt(mapToGlobal(QPoint(0, 0)));
 }
 
+bool TForm1::TypeKey(char typed) {
+  const KeyRow* key = FindKeyByTyped(typed);
+  if (!key) return false;
+  TImage* hotspot = hotspots_[static_cast<std::size_t>(key - kKeypad.data())];
+  return hotspot->OnClick && RunHandler(hotspot->OnClick);
+}
+
+void TForm1::CopyDisplay() { QGuiApplication::clipboard()->setText(ui_->Label1->caption()); }
+
+void TForm1::PasteKeys() {
+  // Only what a user could type on the keypad reaches the calculator, and
+  // only through its keys; a key that fails ends the paste with its box.
+  const QString text = QGuiApplication::clipboard()->text();
+  for (const QChar c : text) {
+    const char typed = c.toLatin1();
+    const KeyRow* key = c.unicode() > ' ' && c.unicode() < 0x7f ? FindKeyByTyped(typed) : nullptr;
+    if (!key || key->kind == KeyKind::Clear) continue;
+    if (!TypeKey(typed)) return;
+  }
+}
+
+namespace {
+
+// What the keypad table knows a keyboard key as: the character it types, or a
+// stand-in for the keys that type none.
+char TypedBy(const QKeyEvent& event) {
+  switch (event.key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return kTypedEnter;
+    case Qt::Key_Escape:
+      return kTypedEscape;
+    case Qt::Key_Delete:
+      return kTypedDelete;
+    default:
+      break;
+  }
+  // Shift and the keypad may change the character; a shortcut key does not
+  // type one.
+  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return '\0';
+  const QString text = event.text();
+  return text.size() == 1 && text[0].unicode() > ' ' && text[0].unicode() < 0x7f ? text[0].toLatin1() : '\0';
+}
+
+}  // namespace
+
 void TForm1::keyPressEvent(QKeyEvent* event) {
   const bool menuKey =
       event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  if (!menuKey) {
+  if (menuKey) {
+    event->accept();
+    PopupAt(mapToGlobal(QPoint(0, 0)));
+  } else if (event->matches(QKeySequence::Copy)) {
+    event->accept();
+    CopyDisplay();
+  } else if (event->matches(QKeySequence::Paste)) {
+    event->accept();
+    PasteKeys();
+  } else if (const char typed = TypedBy(*event); FindKeyByTyped(typed)) {
+    // Held down, a key repeats as repeated clicks would.
+    event->accept();
+    TypeKey(typed);
+  } else {
     event->ignore();
-    return;
   }
-  event->accept();
-  PopupAt(mapToGlobal(QPoint(0, 0)));
 }
 
 }  // namespace nimbrel

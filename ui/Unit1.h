@@ -10,6 +10,7 @@
 // to the clip sink, the display text to Label1). The registers live in the
 // Calculator this window owns.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -75,6 +76,12 @@ class TForm1 : public QWidget, public KeyFace {
   // handler of the item chosen.
   void PopupAt(const QPoint& globalPos);
 
+  // A key typed on the keyboard (a character, or one of the kTyped constants
+  // of the keypad table): clicks the hotspot of the key it types, so it runs
+  // the same handler as a click. Returns false when it types no key or the
+  // key failed (the error box has then been shown).
+  bool TypeKey(char typed);
+
  signals:
   // Once, just after the first frame is out: the moment for whatever the
   // face does not need to appear (sound, icons).
@@ -89,6 +96,8 @@ class TForm1 : public QWidget, public KeyFace {
 
  private:
   void Press(const KeyRow& key);
+  void CopyDisplay();
+  void PasteKeys();
   void WireHandlers();
   void StartSound();
 
@@ -96,6 +105,7 @@ class TForm1 : public QWidget, public KeyFace {
   Calculator calculator_;
   ClipSink clipSink_;
   std::unique_ptr<ClipPlayer> clipPlayer_;
+  std::array<TImage*, kKeypad.size()> hotspots_{};  // of kKeypad's rows, in order
   bool painted_ = false;
 };
 

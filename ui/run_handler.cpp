@@ -7,9 +7,10 @@
 
 namespace nimbrel {
 
-void RunHandler(const std::function<void()>& handler) noexcept {
+bool RunHandler(const std::function<void()>& handler) noexcept {
   try {
     handler();
+    return true;
   } catch (const Exception& error) {
     ShowErrorBox(error);
   } catch (const std::exception& error) {
@@ -17,6 +18,7 @@ void RunHandler(const std::function<void()>& handler) noexcept {
     // same way, so the window stays usable.
     ShowErrorBox(Exception(error.what()));
   }
+  return false;
 }
 
 }  // namespace nimbrel

@@ -8,7 +8,7 @@
 namespace nimbrel {
 
 // Runs a handler; an error escaping it is shown with ShowErrorBox, after which
-// the program goes on.
-void RunHandler(const std::function<void()>& handler) noexcept;
+// the program goes on. Returns whether the handler ran to its end.
+bool RunHandler(const std::function<void()>& handler) noexcept;
 
 }  // namespace nimbrel

@@ -158,6 +158,26 @@ Step Key(Qt::Key key, Qt::KeyboardModifiers modifiers, bool throughWindow) {
   return {Step::Key, Qt::NoButton, {}, key, modifiers, throughWindow};
 }
 
+// The key of the face a keyboard key types, as a user reads the keyboard:
+// digits and operators when no shortcut modifier is down, and Enter, Escape
+// and Delete always. Ctrl+C copies and types nothing.
+const KeyRow* FaceKeyTypedBy(const Step& step) {
+  static const std::pair<Qt::Key, char> kAlways[] = {
+      {Qt::Key_Return, '='}, {Qt::Key_Enter, '='}, {Qt::Key_Escape, 'C'}, {Qt::Key_Delete, 'C'}};
+  static const std::pair<Qt::Key, char> kPlain[] = {{Qt::Key_1, '1'},     {Qt::Key_7, '7'},     {Qt::Key_0, '0'},
+                                                    {Qt::Key_Plus, '+'},  {Qt::Key_Minus, '-'}, {Qt::Key_X, '*'},
+                                                    {Qt::Key_Slash, '/'}, {Qt::Key_Equal, '='}};
+  if (step.kind != Step::Key) return nullptr;
+  for (const auto& [key, legend] : kAlways) {
+    if (step.key == key) return nimbrel::FindKeyByLegend(legend);
+  }
+  if (step.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return nullptr;
+  for (const auto& [key, legend] : kPlain) {
+    if (step.key == key) return nimbrel::FindKeyByLegend(legend);
+  }
+  return nullptr;
+}
+
 bool OpensMenu(const Step& step) {
   return step.kind == Step::Key &&
          (step.key == Qt::Key_Menu || (step.key == Qt::Key_F10 && step.modifiers == Qt::ShiftModifier));
@@ -191,7 +211,7 @@ struct Counts {
   long events = 0, gestures = 0, windows = 0;
   long keys = 0, failedKeys = 0, greetings = 0, doubleClicks = 0;
   long menus = 0, menuAbout = 0, menuExit = 0, menuEscape = 0, menuOutside = 0, menuByKeys = 0;
-  long exitWord = 0, probes = 0, deadKeys = 0;
+  long exitWord = 0, probes = 0, keyboardKeys = 0;
 };
 
 class Monkey {
@@ -309,12 +329,13 @@ class Monkey {
       case 11:
         Play({Chance(0.5) ? Key(Qt::Key_Menu, {}, Chance(0.5)) : Key(Qt::Key_F10, Qt::ShiftModifier, Chance(0.5))});
         break;
-      case 12: {  // keys the window has no use for
-        static const Qt::Key kDead[] = {Qt::Key_1,     Qt::Key_Plus,   Qt::Key_Equal,  Qt::Key_Return,   Qt::Key_Escape,
-                                        Qt::Key_Space, Qt::Key_Tab,    Qt::Key_Delete, Qt::Key_C,        Qt::Key_F10,
-                                        Qt::Key_Enter, Qt::Key_Period, Qt::Key_Minus,  Qt::Key_Backspace};
-        const Qt::Key key = kDead[Uniform(0, static_cast<int>(std::size(kDead)) - 1)];
-        ++counts_.deadKeys;
+      case 12: {  // the keyboard: keys that type a key of the face, and others
+        static const Qt::Key kKeys[] = {Qt::Key_1,      Qt::Key_7,      Qt::Key_0,        Qt::Key_Plus,   Qt::Key_Equal,
+                                        Qt::Key_Return, Qt::Key_Enter,  Qt::Key_Escape,   Qt::Key_Delete, Qt::Key_Minus,
+                                        Qt::Key_X,      Qt::Key_Slash,  Qt::Key_Space,    Qt::Key_Tab,    Qt::Key_C,
+                                        Qt::Key_F10,    Qt::Key_Period, Qt::Key_Backspace};
+        const Qt::Key key = kKeys[Uniform(0, static_cast<int>(std::size(kKeys)) - 1)];
+        ++counts_.keyboardKeys;
         Play({Key(key, Chance(0.2) ? Qt::ControlModifier : Qt::NoModifier, Chance(0.5))});
         break;
       }
@@ -412,7 +433,11 @@ class Monkey {
         ExpectRelease(step.button, step.at);
         break;
       case Step::Key:
-        if (OpensMenu(step)) ExpectMenu(form().mapToGlobal(QPoint(0, 0)));
+        if (OpensMenu(step)) {
+          ExpectMenu(form().mapToGlobal(QPoint(0, 0)));
+        } else if (const KeyRow* key = FaceKeyTypedBy(step)) {
+          ExpectClick(HotspotName(*key));
+        }
         break;
     }
     if (!failure_.isEmpty()) return;
@@ -738,9 +763,9 @@ void TestMonkey::randomGestures() {
   qInfo(
       "monkey: %ld events in %ld gestures over %ld windows; %ld keys fired, %ld of them failed into an error box "
       "(%ld blocked pokes behind a box); %ld greetings from the figure; %ld double clicks; %ld menus: %ld About, "
-      "%ld Exit, %ld Escape, %ld click outside (%ld chosen with keys); %ld exits by the Exit word; %ld dead keys",
+      "%ld Exit, %ld Escape, %ld click outside (%ld chosen with keys); %ld exits by the Exit word; %ld keyboard keys",
       c.events, c.gestures, c.windows, c.keys, c.failedKeys, c.probes, c.greetings, c.doubleClicks, c.menus,
-      c.menuAbout, c.menuExit, c.menuEscape, c.menuOutside, c.menuByKeys, c.exitWord, c.deadKeys);
+      c.menuAbout, c.menuExit, c.menuEscape, c.menuOutside, c.menuByKeys, c.exitWord, c.keyboardKeys);
   if (!failure.isEmpty()) QFAIL(qPrintable(failure));
 }
 
