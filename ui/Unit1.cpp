@@ -10,6 +10,7 @@
 
 #include "sound/clip_player.h"
 #include "ui/face_fonts.h"
+#include "ui/placement.h"
 #include "ui/run_handler.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
@@ -26,8 +27,8 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
   ui_->setupUi(this);
   // The face is painted for this one size; with no frame the user can
   // neither move nor resize the window.
-  move(256, 140);
   setFixedSize(503, 418);
+  move(PlaceOnItsScreen(QPoint(256, 140), size()));
   for (TLabel* label : findChildren<TLabel*>()) {
     label->setFont(WithInstalledFamilies(label->font()));
     label->Loaded(RightToLeftLocale());
