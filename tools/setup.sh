@@ -12,6 +12,7 @@ preset=${NIMBREL_PRESET:-default}
 run_packages=(
   cmake ninja-build clang pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
+  qt6-tools-dev qt6-l10n-tools  # lrelease, for the translations built into the program
   libpulse-dev libfontconfig-dev
   fonts-hosny-amiri fonts-dejavu-core
 )
@@ -20,6 +21,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick libxtst-dev openbox
   dbus-x11  # starts a session bus for a program outside a session, as desktops have it
+  at-spi2-core python3-pyatspi  # the accessibility bus, and a screen reader's view of the window
   pulseaudio pulseaudio-utils
   espeak-ng sox
 )

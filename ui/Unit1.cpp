@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 
 #include "sound/clip_player.h"
+#include "ui/accessibility.h"
 #include "ui/face_fonts.h"
 #include "ui/placement.h"
 #include "ui/run_handler.h"
@@ -22,7 +23,8 @@ namespace nimbrel {
 TForm1::TForm1(ClipSink clipSink, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
       ui_(std::make_unique<Ui::TForm1>()),
-      clipSink_(std::move(clipSink)) {
+      clipSink_(std::move(clipSink)),
+      clipPlayer_(clipSink_ ? nullptr : std::make_unique<ClipPlayer>()) {
   InstallFontSubstitutes();
   ui_->setupUi(this);
   // The face is painted for this one size; with no frame the user can
@@ -38,14 +40,12 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
     const QString name = QString::fromLatin1(row.hotspot.data(), static_cast<qsizetype>(row.hotspot.size()));
     auto* hotspot = findChild<TImage*>(name);
     if (!hotspot) qFatal("Unit1.ui has no hotspot %s for a keypad row", qPrintable(name));
-    hotspot->setAccessibleName(
-        QString::fromLatin1(row.spokenName.data(), static_cast<qsizetype>(row.spokenName.size())));
     hotspots_[i] = hotspot;
   }
   // A click that closes the menu elsewhere must not press a key as well.
   ui_->PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
   WireHandlers();
-  if (!clipSink_) connect(this, &TForm1::FirstFramePainted, this, &TForm1::StartSound);
+  OpenToKeyboardAndReaders(*this);
   FormCreate(this);
 }
 
@@ -80,12 +80,7 @@ void TForm1::PlayClip(ClipId clip) {
     clipSink_(clip);
     return;
   }
-  StartSound();
   clipPlayer_->PlayClip(clip);
-}
-
-void TForm1::StartSound() {
-  if (!clipPlayer_) clipPlayer_ = std::make_unique<ClipPlayer>();
 }
 
 void TForm1::ShowDisplay(const std::string& text) {

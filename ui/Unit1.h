@@ -36,8 +36,9 @@ class TForm1 : public QWidget, public KeyFace {
   Q_OBJECT
 
  public:
-  // Where the clips go. Empty means the program's own ClipPlayer, made only
-  // once the window is on screen so that sound never delays the first frame.
+  // Where the clips go. Empty means the program's own ClipPlayer, made with
+  // the window: making it costs nothing, as it opens the sound server's library
+  // and connects only at the first clip.
   using ClipSink = std::function<void(ClipId)>;
 
   explicit TForm1(ClipSink clipSink = {}, QWidget* parent = nullptr);
@@ -84,7 +85,7 @@ class TForm1 : public QWidget, public KeyFace {
 
  signals:
   // Once, just after the first frame is out: the moment for whatever the
-  // face does not need to appear (sound, icons).
+  // face does not need to appear (the start-up tuning, start_up.h).
   void FirstFramePainted();
 
  protected:
@@ -99,7 +100,6 @@ class TForm1 : public QWidget, public KeyFace {
   void CopyDisplay();
   void PasteKeys();
   void WireHandlers();
-  void StartSound();
 
   std::unique_ptr<Ui::TForm1> ui_;
   Calculator calculator_;

@@ -15,8 +15,10 @@ void InstallFontSubstitutes();
 // `font` asking for its installed substitutes in place of each family this
 // machine lacks (a family with no installed substitute stays as it is).
 // Qt would try the missing family first, and fontconfig would sort every
-// installed font for it before Qt reached the substitute: about a
-// millisecond per caption at start-up, for the same face in the end.
+// installed font for it before Qt reached the substitute, for the same face in
+// the end. Part of the start-up tuning (start_up.h), made here as the captions
+// measure themselves while the window is made: the four captions take 3 ms
+// less, the first frame comes 2 ms sooner (medians of 40 and 600 runs).
 QFont WithInstalledFamilies(QFont font);
 
 }  // namespace nimbrel

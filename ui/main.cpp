@@ -1,14 +1,11 @@
 // Nimbrel's entry: the decimal separator from the user's locale, the
 // application with its title and icon, the window Form1 from its stored
-// layout, then the event loop until the window closes.
+// layout, then the event loop until the window closes; the start-up tuning
+// (start_up.h) around them.
 
 #include <cstdio>
 #include <cstdlib>
 
-#include <fontconfig/fontconfig.h>
-#include <malloc.h>
-
-#include <thread>
 #include <vector>
 
 #include <QApplication>
@@ -18,7 +15,8 @@
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
 #include "ui/session_bus.h"
-#include "ui/timage.h"
+#include "ui/start_up.h"
+#include "ui/translations.h"
 #include "ui/user_locale.h"
 
 namespace {
@@ -53,10 +51,7 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
 
 int main(int argc, char* argv[]) {
   nimbrel::KeepToExistingSessionBus();
-
-  // Reading the font configuration takes a good part of start-up; it runs
-  // on another core while the application connects to the display.
-  std::thread(FcInit).detach();
+  nimbrel::StartUpTuning startUp;
 
   nimbrel::ReadDecimalPointChar();
 
@@ -76,21 +71,13 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(nimbrel::ApplicationTitle(qtArgv[0]));
   nimbrel::LocaleWatcher localeWatcher;
   app.installEventFilter(&localeWatcher);
+  // Before the window exists: it names its controls for screen readers.
+  nimbrel::InstallTranslations(app);
 
   nimbrel::TForm1 Form1;
-  // The icons need an image plugin; loading it waits until the face is up.
-  QObject::connect(&Form1, &nimbrel::TForm1::FirstFramePainted, &Form1, [&Form1] {
-    QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
-    Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
-    // Start-up's scratch memory (the decoded files, the font lists) goes
-    // back to the system rather than idling in the heap.
-    malloc_trim(0);
-    // The clips share pages with the face picture in the executable, and
-    // the kernel may have brought them in with it; they wait for a click.
-    for (nimbrel::ClipId clip = 1; clip <= nimbrel::kClipCount; ++clip) {
-      nimbrel::ReleaseStoredBytes(nimbrel::ClipResource(clip));
-    }
-  });
+  QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
+  Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
+  startUp.Follow(Form1);
   Form1.show();
 
   app.exec();

@@ -12,19 +12,11 @@
 // which opens its context menu on a right-button release.
 
 #include <functional>
-#include <span>
 
 #include <QPixmap>
 #include <QWidget>
 
 namespace nimbrel {
-
-// Bytes stored in the program's read-only image (a picture, a clip) are clean
-// copies of the executable file. Once they are not wanted for a while the
-// kernel may take their pages back out of the program's memory; it reads them
-// in again, from its cache or the file, if they are ever touched. Does
-// nothing to bytes anywhere else, such as the heap.
-void ReleaseStoredBytes(std::span<const unsigned char> bytes) noexcept;
 
 class TImage : public QWidget {
   Q_OBJECT
@@ -41,6 +33,9 @@ class TImage : public QWidget {
 
   // Loads the picture from a file or resource, in the format its suffix
   // names: Qt then has no need to load every image plugin to guess it.
+  // When the same picture drawn at twice the size lies beside it as
+  // "<name>@2x.png", a screen of more than one device pixel per pixel shows
+  // that one instead, at the same place and logical size.
   const QString& pictureFile() const { return pictureFile_; }
   void setPictureFile(const QString& path);
 
@@ -55,8 +50,13 @@ class TImage : public QWidget {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  // The picture for this control's device pixel ratio.
+  const QPixmap& Shown();
+
   QPixmap picture_;
   QString pictureFile_;
+  QString largerFile_;  // the "@2x" picture; read when first shown
+  QPixmap larger_;
   bool marked_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "ui/tlabel.h"
 
+#include <utility>
+
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,11 +21,15 @@ TLabel::TLabel(QWidget* parent) : QWidget(parent) {}
 
 void TLabel::setCaption(const QString& caption) {
   if (caption == caption_) return;
-  caption_ = caption;
+  const QString previous = std::exchange(caption_, caption);
   // Screen readers hear what the label shows, the display's text included.
   setAccessibleName(caption_);
   AdjustBounds();
   update();
+  // They are told of the new text whether or not the label has focus, so a
+  // key pressed anywhere is followed by the display it leaves.
+  QAccessibleTextUpdateEvent changed(this, 0, previous, caption_);
+  QAccessible::updateAccessibility(&changed);
 }
 
 void TLabel::setColor(const QColor& color) {

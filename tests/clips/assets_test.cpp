@@ -53,8 +53,8 @@ TEST(EmbeddedArt, PictureAndIconsAreCompiledIn) {
     qint64 bytes;
     const char* magic;
   };
-  for (const Art& art : {Art{kFacePicturePath, 632'070, "BM"}, Art{kMainIconPath, 766, "\0\0\1\0"},
-                         Art{kWindowIconPath, 1'078, "\0\0\1\0"}}) {
+  for (const Art& art : {Art{kFacePicturePath, 632'070, "BM"}, Art{kFacePicture2xPath, 260'695, "\x89PNG"},
+                         Art{kMainIconPath, 766, "\0\0\1\0"}, Art{kWindowIconPath, 1'078, "\0\0\1\0"}}) {
     QFile file(QString::fromLatin1(art.path));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << art.path;
     EXPECT_EQ(file.size(), art.bytes) << art.path;

@@ -1,4 +1,5 @@
-// picture_tests [gtest options] [--face=PATH] [--mainicon=PATH] [--window-icon=PATH]
+// picture_tests [gtest options] [--face=PATH] [--face2x=PATH] [--mainicon=PATH] [--window-icon=PATH]
+//               [--desktop-icons=DIR]
 //
 // Without paths the committed files under resources/ are checked.
 #include "tests/picture/asset_paths.h"
@@ -11,8 +12,9 @@
 namespace picture_test {
 
 namespace {
-AssetPaths paths{NIMBREL_RESOURCES_DIR "/face.bmp", NIMBREL_RESOURCES_DIR "/mainicon.ico",
-                 NIMBREL_RESOURCES_DIR "/window.ico"};
+AssetPaths paths{NIMBREL_RESOURCES_DIR "/face.bmp", NIMBREL_RESOURCES_DIR "/face@2x.png",
+                 NIMBREL_RESOURCES_DIR "/mainicon.ico", NIMBREL_RESOURCES_DIR "/window.ico",
+                 NIMBREL_RESOURCES_DIR "/icons"};
 }  // namespace
 
 AssetPaths &assetPaths() { return paths; }
@@ -29,8 +31,8 @@ int main(int argc, char **argv) {
       into = std::string(arg.substr(option.size()));
       return true;
     };
-    if (!take("--face=", paths.face) && !take("--mainicon=", paths.mainIcon) &&
-        !take("--window-icon=", paths.windowIcon)) {
+    if (!take("--face=", paths.face) && !take("--face2x=", paths.face2x) && !take("--mainicon=", paths.mainIcon) &&
+        !take("--window-icon=", paths.windowIcon) && !take("--desktop-icons=", paths.desktopIcons)) {
       std::fprintf(stderr, "picture_tests: unknown argument %s\n", argv[i]);
       return 2;
     }

@@ -137,7 +137,7 @@ void TestLayout::accessibleNames() {
   }
   QCOMPARE(names.size(), 18);
   QCOMPARE(f.control("Image6")->accessibleName(), QString("seven"));
-  QCOMPARE(f.control("Image19")->accessibleName(), QString("exit"));
+  QCOMPARE(f.control("Image19")->accessibleName(), QString("Exit"));
   // The display speaks its own text.
   f.ClickControl("Image6");
   f.ClickControl("Image4");

@@ -2,6 +2,9 @@
 // gestures and keys sent as real events, each one checked against the test's
 // own reading of the face.
 //
+// Keys sent through the window go to the control in focus, which Tab moves
+// along the face; Space and Enter press the hotspot in focus.
+//
 // From the controls' places and stacking order alone (the topmost control
 // under a left press takes it; a press marks it unless it completes a double
 // click; a release inside the marked control fires it; a right-button release
@@ -52,6 +55,13 @@ constexpr long kDefaultEvents = 20000;
 // each hotspot does is the mouse suite's to check. Here it is sequences.
 const char* const kFigure = "Image1";     // says the greeting
 const char* const kExitWord = "Image19";  // closes the window
+
+// Where Tab takes the keyboard's focus, round and round: the display, the
+// keys row by row as painted, the figure, the Exit word. Space and Enter
+// press the hotspot in focus.
+const QStringList kTabOrder = {"Label1",  "Image33", "Image32", "Image31", "Image30", "Image38", "Image37",
+                               "Image36", "Image29", "Image6",  "Image5",  "Image4",  "Image35", "Image2",
+                               "Image28", "Image27", "Image34", "Image1",  "Image19"};
 
 QString HotspotName(const KeyRow& key) {
   return QString::fromLatin1(key.hotspot.data(), qsizetype(key.hotspot.size()));
@@ -117,6 +127,7 @@ struct Expected {
   nimbrel::Calculator calculator;
   ReplayFace face;
   bool closed = false;
+  int focus = 0;  // in kTabOrder
 };
 
 // The presses that reach the window, and which of them completed a double
@@ -181,6 +192,11 @@ const KeyRow* FaceKeyTypedBy(const Step& step) {
 bool OpensMenu(const Step& step) {
   return step.kind == Step::Key &&
          (step.key == Qt::Key_Menu || (step.key == Qt::Key_F10 && step.modifiers == Qt::ShiftModifier));
+}
+
+// Tab, wherever it is sent, unless Ctrl is held.
+bool MovesFocus(const Step& step) {
+  return step.kind == Step::Key && step.key == Qt::Key_Tab && !(step.modifiers & Qt::ControlModifier);
 }
 
 // How many menus an event should open: a right-button release opens one.
@@ -250,7 +266,9 @@ class Monkey {
     QWidget* top = nullptr;
     for (QObject* child : form().children()) {
       auto* widget = qobject_cast<QWidget*>(child);
-      if (widget && !widget->isWindow() && widget->isVisible() && widget->geometry().contains(at)) top = widget;
+      // The focus mark lies over the face but lets the mouse through.
+      if (!widget || widget->testAttribute(Qt::WA_TransparentForMouseEvents)) continue;
+      if (!widget->isWindow() && widget->isVisible() && widget->geometry().contains(at)) top = widget;
     }
     return top;
   }
@@ -415,6 +433,14 @@ class Monkey {
     return completes;
   }
 
+  // Space or Enter through the window reaches the control in focus, which
+  // presses it unless it is the display.
+  bool PressesFocused(const Step& step) const {
+    const bool pressKey = step.key == Qt::Key_Space || step.key == Qt::Key_Return || step.key == Qt::Key_Enter;
+    return step.kind == Step::Key && step.throughWindow && step.modifiers == Qt::NoModifier && pressKey &&
+           expected_->focus != 0;
+  }
+
   void ExpectEffects(const Step& step, QWidget* top) {
     switch (step.kind) {
       case Step::Press:
@@ -435,6 +461,10 @@ class Monkey {
       case Step::Key:
         if (OpensMenu(step)) {
           ExpectMenu(form().mapToGlobal(QPoint(0, 0)));
+        } else if (MovesFocus(step)) {
+          expected_->focus = static_cast<int>((expected_->focus + 1) % kTabOrder.size());
+        } else if (PressesFocused(step)) {
+          ExpectClick(kTabOrder[expected_->focus]);
         } else if (const KeyRow* key = FaceKeyTypedBy(step)) {
           ExpectClick(HotspotName(*key));
         }

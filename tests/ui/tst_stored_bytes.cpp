@@ -1,6 +1,7 @@
 // Letting the kernel take back the pages of bytes stored in the program: the
 // bytes read the same afterwards, stored bytes leave memory until touched, and
-// bytes anywhere else are left alone.
+// bytes anywhere else are left alone. The start-up tuning lets every stored
+// asset go once the window's first frame is out.
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,9 +10,13 @@
 #include <numeric>
 #include <vector>
 
+#include <QDirIterator>
 #include <QtTest>
 
 #include "resources/assets.h"
+#include "resources/stored_bytes.h"
+#include "ui/Unit1.h"
+#include "ui/start_up.h"
 #include "ui/timage.h"
 
 namespace {
@@ -27,6 +32,12 @@ bool Resident(const void* address) {
   const bool read = pread(fd, &entry, sizeof entry, static_cast<off_t>(index * sizeof entry)) == sizeof entry;
   close(fd);
   return !read || (entry >> 63) != 0;
+}
+
+// The first whole page inside `bytes`.
+const unsigned char* FirstWholePage(std::span<const unsigned char> bytes) {
+  const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
+  return reinterpret_cast<const unsigned char*>((start + kPage - 1) / kPage * kPage);
 }
 
 unsigned Sum(std::span<const unsigned char> bytes) { return std::accumulate(bytes.begin(), bytes.end(), 0u); }
@@ -46,11 +57,8 @@ class TestStoredBytes : public QObject {
       const auto bytes = nimbrel::ClipResource(clip);
       QVERIFY(bytes.size() >= 2 * kPage);
       const unsigned before = Sum(bytes);
-      // The first whole page inside the clip.
-      const auto start = reinterpret_cast<std::uintptr_t>(bytes.data());
-      const auto* inside = reinterpret_cast<const unsigned char*>((start + kPage - 1) / kPage * kPage);
       nimbrel::ReleaseStoredBytes(bytes);
-      QVERIFY2(!Resident(inside), qPrintable(QStringLiteral("clip %1").arg(clip)));
+      QVERIFY2(!Resident(FirstWholePage(bytes)), qPrintable(QStringLiteral("clip %1").arg(clip)));
       QCOMPARE(Sum(bytes), before);
     }
   }
@@ -72,13 +80,56 @@ class TestStoredBytes : public QObject {
     QVERIFY(Resident(bytes.data() + 4 * kPage));
   }
 
+  void theFacePictureIsStoredWholeInPlace() {
+    const auto stored = nimbrel::AssetBytes(nimbrel::kFacePicturePath);
+    QVERIFY(stored.size() >= 2 * kPage);
+    QCOMPARE(stored[0], static_cast<unsigned char>('B'));
+    QCOMPARE(stored[1], static_cast<unsigned char>('M'));
+    // The file's own length, from its header: no byte of it is missing.
+    const std::size_t length = stored[2] | stored[3] << 8 | stored[4] << 16 | std::size_t{stored[5]} << 24;
+    QCOMPARE(stored.size(), length);
+    QVERIFY(nimbrel::AssetBytes(":/nimbrel/no such picture.bmp").empty());
+  }
+
   void theFacePictureIsWholeAfterItsFileIsReleased() {
     nimbrel::TImage first;
     first.setPictureFile(QString::fromLatin1(nimbrel::kFacePicturePath));
+    const auto stored = nimbrel::AssetBytes(nimbrel::kFacePicturePath);
+    nimbrel::ReleaseStoredBytes(stored);
+    QVERIFY(!Resident(FirstWholePage(stored)));
     nimbrel::TImage second;  // decodes the released file again
     second.setPictureFile(QString::fromLatin1(nimbrel::kFacePicturePath));
     QCOMPARE(second.picture().size(), QSize(504, 418));
     QCOMPARE(second.picture().toImage(), first.picture().toImage());
+  }
+
+  void theStartUpTuningLetsEveryStoredAssetGoAfterTheFirstFrame() {
+    // The face and the clips by name, and whatever else is stored, each with
+    // a whole page inside.
+    QStringList paths{QString::fromLatin1(nimbrel::kFacePicturePath)};
+    for (nimbrel::ClipId clip = 1; clip <= nimbrel::kClipCount; ++clip) {
+      paths += QStringLiteral(":/nimbrel/clips/%1.wav").arg(clip);
+    }
+    QDirIterator stored(QStringLiteral(":/nimbrel"), QDir::Files, QDirIterator::Subdirectories);
+    while (stored.hasNext()) {
+      const QString path = stored.next();
+      if (!paths.contains(path) && nimbrel::AssetBytes(qPrintable(path)).size() >= 2 * kPage) paths += path;
+    }
+    nimbrel::StartUpTuning startUp;
+    nimbrel::TForm1 form([](nimbrel::ClipId) {});
+    startUp.Follow(form);
+    QSignalSpy painted(&form, &nimbrel::TForm1::FirstFramePainted);
+    for (const QString& path : paths) {
+      const auto bytes = nimbrel::AssetBytes(qPrintable(path));
+      QVERIFY2(bytes.size() >= 2 * kPage, qPrintable(path));
+      QVERIFY(Sum(bytes) > 0);  // read, so every page is in memory now
+      QVERIFY2(Resident(FirstWholePage(bytes)), qPrintable(path));
+    }
+    form.show();
+    QTRY_COMPARE(painted.count(), 1);
+    for (const QString& path : paths) {
+      QVERIFY2(!Resident(FirstWholePage(nimbrel::AssetBytes(qPrintable(path)))), qPrintable(path));
+    }
   }
 };
 

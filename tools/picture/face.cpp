@@ -270,11 +270,12 @@ QPainterPath centredText(const QString &text, const QFont &font, QPointF centre)
   return QTransform::fromTranslate(centre.x() - ink.center().x(), centre.y() - ink.center().y()).map(path);
 }
 
-QImage paintFace(const FaceFonts &fonts) {
-  QImage image(kFaceWidth, kFaceHeight, QImage::Format_RGB32);
+QImage paintFace(const FaceFonts &fonts, int scale) {
+  QImage image(kFaceWidth * scale, kFaceHeight * scale, QImage::Format_RGB32);
   image.fill(Qt::black);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
+  if (scale != 1) p.scale(scale, scale);
   paintGround(p);
   paintLogo(p, fonts);
   paintBody(p);

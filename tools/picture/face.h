@@ -33,7 +33,9 @@ struct KeyArt {
 // ovals, so a key moved here must move there too.
 extern const std::array<KeyArt, 16> kKeys;
 
-QImage paintFace(const FaceFonts &fonts);
+// The face at `scale` times its size (1 or 2), painted from the same vector
+// drawing through a scaled painter, so the larger one is sharper, not blown up.
+QImage paintFace(const FaceFonts &fonts, int scale = 1);
 
 // Lettering and signs are cartoon-style: a dark (or light) edge stroked round
 // the shape, then the shape filled over the inner half of that edge.

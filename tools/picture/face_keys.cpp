@@ -86,7 +86,12 @@ void paintKey(QPainter &p, const KeyArt &key, const FaceFonts &fonts) {
   p.setPen(Qt::NoPen);
   p.setBrush(colour.darker(110));
   p.save();
-  p.setClipRegion(QRegion(body.toAlignedRect(), QRegion::Ellipse));
+  // A region is whole pixels: it is made in device pixels, so that on the
+  // larger face the clip follows the oval as finely as the oval itself.
+  const QTransform toDevice = p.worldTransform();
+  p.resetTransform();
+  p.setClipRegion(QRegion(toDevice.mapRect(body).toAlignedRect(), QRegion::Ellipse));
+  p.setWorldTransform(toDevice);
   QPainterPath lower;
   lower.addEllipse(body.adjusted(2, 2, -2, -2));
   QPainterPath raised;

@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QPolygonF>
 #include <QtMath>
 
 namespace picture {
@@ -30,45 +31,66 @@ QImage applicationIcon() {
   return image;
 }
 
-QImage windowIcon(int size) {
+namespace {
+
+// The window icon's design on a 32-unit square, shared by the drawn sizes and
+// the scalable document so that they cannot drift apart.
+const QPointF kCentre(16, 16);
+constexpr double kRingRadius = 15.5;
+constexpr double kInnerRadius = 12.5;
+const QColor kInnerBlue(0, 0, 128);
+
+// The ring's light: grey where the light falls (upper left), dark elsewhere.
+const QPointF kLightFrom(4, 4);
+const QPointF kLightTo(24, 24);
+struct LightStop {
+  double at;
+  QColor colour;
+};
+const LightStop kLightStops[] = {
+    {0.0, QColor(192, 192, 192)},
+    {0.4, QColor(180, 180, 180)},
+    {0.6, QColor(40, 40, 40)},
+    {1.0, QColor(0, 0, 0)},
+};
+
+// Eight points: long ones on the axes, short ones between.
+QPolygonF starPoints() {
+  QPolygonF star;
+  for (int i = 0; i < 16; ++i) {
+    const double angle = -M_PI / 2 + i * M_PI / 8;
+    const double radius = (i % 4 == 0) ? 10.5 : (i % 2 == 0 ? 6.5 : 3.2);
+    star << kCentre + QPointF(radius * qCos(angle), radius * qSin(angle));
+  }
+  return star;
+}
+
+}  // namespace
+
+QImage windowIcon(int size, StarEdges edges) {
   QImage image(size, size, QImage::Format_ARGB32);
   image.fill(Qt::transparent);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   p.scale(size / 32.0, size / 32.0);
 
-  const QPointF centre(16, 16);
-  // The ring: light grey where the light falls (upper left), dark elsewhere.
-  QLinearGradient light(QPointF(4, 4), QPointF(24, 24));
-  light.setColorAt(0.0, QColor(192, 192, 192));
-  light.setColorAt(0.4, QColor(180, 180, 180));
-  light.setColorAt(0.6, QColor(40, 40, 40));
-  light.setColorAt(1.0, QColor(0, 0, 0));
+  QLinearGradient light(kLightFrom, kLightTo);
+  for (const LightStop &stop : kLightStops) light.setColorAt(stop.at, stop.colour);
   p.setPen(Qt::NoPen);
   p.setBrush(light);
-  p.drawEllipse(centre, 15.5, 15.5);
+  p.drawEllipse(kCentre, kRingRadius, kRingRadius);
 
   // The ring keeps at least two pixels at the small size.
-  const double inner = size >= 32 ? 12.5 : 11;
-  p.setBrush(QColor(0, 0, 128));
-  p.drawEllipse(centre, inner, inner);
+  const double inner = size >= 32 ? kInnerRadius : 11;
+  p.setBrush(kInnerBlue);
+  p.drawEllipse(kCentre, inner, inner);
 
-  // Hard edges for the star: at 16 colours a blended edge would only turn
-  // its points grey.
-  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setRenderHint(QPainter::Antialiasing, edges == StarEdges::Smooth);
   p.setBrush(Qt::white);
   if (size >= 32) {
-    // Eight points: long ones on the axes, short ones between.
-    QPainterPath star;
-    for (int i = 0; i < 16; ++i) {
-      const double angle = -M_PI / 2 + i * M_PI / 8;
-      const double radius = (i % 4 == 0) ? 10.5 : (i % 2 == 0 ? 6.5 : 3.2);
-      const QPointF point = centre + QPointF(radius * qCos(angle), radius * qSin(angle));
-      if (i == 0)
-        star.moveTo(point);
-      else
-        star.lineTo(point);
-    }
+    const QPolygonF points = starPoints();
+    QPainterPath star(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i) star.lineTo(points[i]);
     star.closeSubpath();
     p.drawPath(star);
   } else {
@@ -83,6 +105,31 @@ QImage windowIcon(int size) {
   }
   p.end();
   return image;
+}
+
+QByteArray windowIconSvg() {
+  // QString::arg writes numbers with a full stop whatever the locale.
+  QString svg = QStringLiteral(
+                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"32\" height=\"32\" viewBox=\"0 0 32 32\">\n"
+                    "  <title>Nimbrel</title>\n"
+                    "  <defs>\n"
+                    "    <linearGradient id=\"light\" gradientUnits=\"userSpaceOnUse\" "
+                    "x1=\"%1\" y1=\"%2\" x2=\"%3\" y2=\"%4\">\n")
+                    .arg(kLightFrom.x())
+                    .arg(kLightFrom.y())
+                    .arg(kLightTo.x())
+                    .arg(kLightTo.y());
+  for (const LightStop &stop : kLightStops)
+    svg += QStringLiteral("      <stop offset=\"%1\" stop-color=\"%2\"/>\n").arg(stop.at).arg(stop.colour.name());
+  svg += QStringLiteral("    </linearGradient>\n  </defs>\n");
+  const QString circle = QStringLiteral("  <circle cx=\"%1\" cy=\"%2\" r=\"%3\" fill=\"%4\"/>\n");
+  svg += circle.arg(kCentre.x()).arg(kCentre.y()).arg(kRingRadius).arg(QStringLiteral("url(#light)"));
+  svg += circle.arg(kCentre.x()).arg(kCentre.y()).arg(kInnerRadius).arg(kInnerBlue.name());
+  QStringList points;
+  for (const QPointF point : starPoints()) points << QStringLiteral("%1,%2").arg(point.x()).arg(point.y());
+  svg += QStringLiteral("  <polygon points=\"%1\" fill=\"#ffffff\"/>\n</svg>\n").arg(points.join(QLatin1Char(' ')));
+  return svg.toUtf8();
 }
 
 }  // namespace picture

@@ -14,10 +14,10 @@ wait_for() {
 }
 
 # Starts Xvfb on a free display; sets XVFB_PID and exports DISPLAY.
-# $1: a scratch folder.
+# $1: a scratch folder; $2: the screen, 1024x768x24 unless given.
 start_xvfb() {
-  local work=$1
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  local work=$1 screen=${2:-1024x768x24}
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   XVFB_PID=$!
   if ! wait_for 30 test -s "$work/display"; then
     echo "Xvfb did not start: $(cat "$work/xvfb.log")" >&2

@@ -1,0 +1,151 @@
+#!/usr/bin/python3
+# The calculator as a screen reader finds it over AT-SPI: its push buttons and
+# their press action, the display's text and the announcement of each change,
+# keyboard focus, and keys typed at the window. Run by access_e2e.sh with the
+# calculator on screen and the accessibility bus up.
+#   access_check.py WINDOW_ID
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+window_id = sys.argv[1]
+
+KEYS = {"zero", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine",
+        "plus", "minus", "times", "divided by", "equals", "clear"}
+OTHER_BUTTONS = {"Greeting", "Exit"}
+
+
+def fail(message):
+    print("FAIL: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def pump(seconds, done=lambda: False):
+    """Runs the event loop, which delivers events, until done() or the time is up."""
+    context = GLib.MainContext.default()
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        while context.pending():
+            context.iteration(False)
+        if done():
+            return True
+        time.sleep(0.05)
+    return done()
+
+
+def find_application():
+    for _ in range(300):
+        desktop = pyatspi.Registry.getDesktop(0)
+        for app in desktop:
+            if app is not None and app.name.lower() == "nimbrel":
+                return app
+        time.sleep(0.1)
+    fail("no application named nimbrel on the accessibility bus")
+
+
+def walk(node):
+    yield node
+    for child in node:
+        if child is not None:
+            yield from walk(child)
+
+
+def action_names(node):
+    try:
+        action = node.queryAction()
+    except NotImplementedError:
+        return []
+    return [action.getName(i).lower() for i in range(action.nActions)]
+
+
+def press(button):
+    action = button.queryAction()
+    names = [action.getName(i).lower() for i in range(action.nActions)]
+    action.doAction(names.index("press"))
+
+
+def display_text():
+    text = display.queryText()
+    return text.getText(0, -1)
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *args], check=True)
+
+
+app = find_application()
+nodes = list(walk(app))
+buttons = {node.name: node for node in nodes if node.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+if set(buttons) != KEYS | OTHER_BUTTONS:
+    fail("push buttons %s, want the sixteen keys, Greeting and Exit" % sorted(buttons))
+for name, button in buttons.items():
+    if "press" not in action_names(button):
+        fail("%s has actions %s, no press" % (name, action_names(button)))
+    if not button.getState().contains(pyatspi.STATE_FOCUSABLE):
+        fail("%s is not focusable" % name)
+print("ok: 18 push buttons with a press action, 16 of them the keys")
+
+labels = [node for node in nodes if node.getRole() == pyatspi.ROLE_LABEL and node.name.startswith("Display")]
+if len(labels) != 1:
+    fail("%d labels named Display" % len(labels))
+display = labels[0]
+if display_text() != "":
+    fail("display reads %r at start" % display_text())
+
+# What a screen reader would be told, wherever focus is.
+heard = []
+
+
+def listen(event):
+    if event.source == display:
+        heard.append((event.type, event.any_data))
+    elif event.type.startswith("object:state-changed:focused") and event.detail1:
+        heard.append(("focus", event.source.name))
+
+
+pyatspi.Registry.registerEventListener(listen, "object:text-changed", "object:property-change:accessible-name",
+                                       "object:state-changed:focused")
+pump(1)
+
+press(buttons["seven"])
+if not pump(10, lambda: display_text() == "7"):
+    fail("after the press action of seven the display reads %r" % display_text())
+if not pump(5, lambda: ("object:text-changed:insert", "7") in heard):
+    fail("the change to 7 was not announced; heard %s" % heard)
+# A screen reader reads a label by its name, which carries the number too.
+if display.name != "Display, 7":
+    fail("the display is named %r" % display.name)
+print("ok: the press action of seven shows 7 and the display announces it (%s)" % heard)
+
+press(buttons["clear"])
+if not pump(10, lambda: display_text() == "0"):
+    fail("after clear the display reads %r" % display_text())
+
+xdotool("windowactivate", "--sync", window_id)
+heard.clear()
+xdotool("type", "--delay", "100", "12+3=")
+if not pump(10, lambda: display_text() == "15"):
+    fail("after typing 12+3= the display reads %r" % display_text())
+if ("object:text-changed:insert", "15") not in heard:
+    fail("the result 15 was not announced; heard %s" % heard)
+xdotool("key", "Escape")
+if not pump(10, lambda: display_text() == "0"):
+    fail("after Escape the display reads %r" % display_text())
+print("ok: typing 12+3= shows 15, Escape shows 0, each announced")
+
+# Keyboard focus, as a screen reader follows it: Tab from the display to the
+# first key, Space presses it.
+heard.clear()
+xdotool("key", "Tab")
+if not pump(10, lambda: ("focus", "one") in heard):
+    fail("Tab did not move focus to the key one; heard %s" % heard)
+xdotool("key", "space")
+if not pump(10, lambda: display_text() == "1"):
+    fail("Space on the key one left the display at %r" % display_text())
+print("ok: Tab moves focus to the key one and Space presses it")
+
+press(buttons["Exit"])
+print("ok: Exit pressed")

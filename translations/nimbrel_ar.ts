@@ -1,0 +1,110 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ar" sourcelanguage="en">
+<context>
+    <name>Keypad</name>
+    <message>
+        <source>zero</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>صفر</translation>
+    </message>
+    <message>
+        <source>one</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>واحد</translation>
+    </message>
+    <message>
+        <source>two</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>اثنان</translation>
+    </message>
+    <message>
+        <source>three</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>ثلاثة</translation>
+    </message>
+    <message>
+        <source>four</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>أربعة</translation>
+    </message>
+    <message>
+        <source>five</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>خمسة</translation>
+    </message>
+    <message>
+        <source>six</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>ستة</translation>
+    </message>
+    <message>
+        <source>seven</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>سبعة</translation>
+    </message>
+    <message>
+        <source>eight</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>ثمانية</translation>
+    </message>
+    <message>
+        <source>nine</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>تسعة</translation>
+    </message>
+    <message>
+        <source>plus</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>زائد</translation>
+    </message>
+    <message>
+        <source>minus</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>ناقص</translation>
+    </message>
+    <message>
+        <source>times</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>ضرب</translation>
+    </message>
+    <message>
+        <source>divided by</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>قسمة</translation>
+    </message>
+    <message>
+        <source>equals</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>يساوي</translation>
+    </message>
+    <message>
+        <source>clear</source>
+        <extracomment>a key of the keypad, as a screen reader names it</extracomment>
+        <translation>مسح</translation>
+    </message>
+</context>
+<context>
+    <name>Face</name>
+    <message>
+        <source>Display</source>
+        <extracomment>the display: the nine-character line that shows the number</extracomment>
+        <translation>الشاشة</translation>
+    </message>
+    <message>
+        <source>Display, %1</source>
+        <extracomment>the display showing a number (%1), as a screen reader names it</extracomment>
+        <translation>الشاشة، %1</translation>
+    </message>
+    <message>
+        <source>Greeting</source>
+        <extracomment>the figure beside the keypad: a click plays the greeting</extracomment>
+        <translation>ترحيب</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <extracomment>the Exit word at the top of the face: closes the calculator</extracomment>
+        <translation>خروج</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,323 @@
+#include "ui/accessibility.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QCoreApplication>
+#include <QFocusFrame>
+#include <QGlyphRun>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QTextLayout>
+#include <QtMath>
+
+#include "engine/keypad.h"
+#include "ui/run_handler.h"
+#include "ui/timage.h"
+#include "ui/tlabel.h"
+#include "ui/translations.h"
+
+namespace nimbrel {
+namespace {
+
+// The keys as painted, row by row, by their legends.
+constexpr std::string_view kPaintedRows = "123+456-789*C0=/";
+static_assert(kPaintedRows.size() == kKeypad.size());
+static_assert(std::ranges::all_of(kPaintedRows, [](char legend) { return FindKeyByLegend(legend) != nullptr; }));
+
+constexpr std::string_view kDisplay = "Label1";
+constexpr std::string_view kFigure = "Image1";
+constexpr std::string_view kExitWord = "Image19";
+
+// Names of the controls that are not keys, translated in the "Face" context.
+constexpr const char* kDisplayName = QT_TRANSLATE_NOOP("Face", "Display");
+constexpr const char* kDisplayShowing = QT_TRANSLATE_NOOP("Face", "Display, %1");
+constexpr const char* kFigureName = QT_TRANSLATE_NOOP("Face", "Greeting");
+constexpr const char* kExitWordName = QT_TRANSLATE_NOOP("Face", "Exit");
+
+QString FromView(std::string_view text) {
+  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// The objectNames the keyboard reaches, in reading order.
+std::vector<QString> ReadingOrder() {
+  std::vector<QString> order{FromView(kDisplay)};
+  for (const char legend : kPaintedRows) order.push_back(FromView(FindKeyByLegend(legend)->hotspot));
+  order.push_back(FromView(kFigure));
+  order.push_back(FromView(kExitWord));
+  return order;
+}
+
+bool IsHotspot(const QObject& object) {
+  const QString name = object.objectName();
+  return name == FromView(kFigure) || name == FromView(kExitWord) ||
+         std::ranges::any_of(kKeypad, [&](const KeyRow& row) { return name == FromView(row.hotspot); });
+}
+
+bool IsDisplay(const QObject& object) { return object.objectName() == FromView(kDisplay); }
+
+// What a click on the hotspot does.
+void Press(TImage& hotspot) {
+  if (hotspot.OnClick) RunHandler(hotspot.OnClick);
+}
+
+// A hotspot, to assistive technology: a push button whose press action does
+// what a click does.
+class HotspotAccessible : public QAccessibleWidget {
+ public:
+  explicit HotspotAccessible(TImage* hotspot) : QAccessibleWidget(hotspot, QAccessible::Button) {}
+
+  QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
+
+  void doAction(const QString& action) override {
+    if (action != pressAction()) {
+      QAccessibleWidget::doAction(action);
+      return;
+    }
+    // Queued: the screen reader's call returns at once, and an error box
+    // the press opens never holds it waiting. Dropped if the hotspot goes.
+    auto* hotspot = static_cast<TImage*>(widget());
+    QMetaObject::invokeMethod(
+        hotspot, [hotspot] { Press(*hotspot); }, Qt::QueuedConnection);
+  }
+};
+
+// A label, to assistive technology: static text whose text is its caption.
+// The display is named for what it is and what it shows; the other labels by
+// their caption.
+class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+ public:
+  explicit LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+  QString text(QAccessible::Text which) const override {
+    if (which != QAccessible::Name || !IsDisplay(*label())) return QAccessibleWidget::text(which);
+    // Screen readers read a label by its name, not its text: the display's
+    // says what it is and what it shows.
+    const QString& shown = label()->caption();
+    if (shown.isEmpty()) return QCoreApplication::translate("Face", kDisplayName);
+    return QCoreApplication::translate("Face", kDisplayShowing).arg(shown);
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    state.readOnly = true;
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // A caption has neither a cursor nor a selection.
+  void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
+  int selectionCount() const override { return 0; }
+  void addSelection(int, int) override {}
+  void removeSelection(int) override {}
+  void setSelection(int, int, int) override {}
+  int cursorPosition() const override { return 0; }
+  void setCursorPosition(int) override {}
+  void scrollToSubstring(int, int) override {}
+
+  QString text(int startOffset, int endOffset) const override {
+    const QString& caption = label()->caption();
+    if (endOffset < 0 || endOffset > caption.size()) endOffset = static_cast<int>(caption.size());
+    startOffset = std::clamp(startOffset, 0, endOffset);
+    return caption.mid(startOffset, endOffset - startOffset);
+  }
+  int characterCount() const override { return static_cast<int>(label()->caption().size()); }
+
+  QString attributes(int, int* startOffset, int* endOffset) const override {
+    *startOffset = 0;
+    *endOffset = characterCount();
+    return {};
+  }
+
+  // Character places as the label draws its caption: one line filling the
+  // label, right-aligned with a right-to-left paragraph when that is in force.
+  QRect characterRect(int offset) const override {
+    if (offset < 0 || offset >= characterCount()) return {};
+    QTextLayout layout;
+    LayOut(layout);
+    const QRect local = CharacterBox(layout, offset);
+    return local.isNull() ? QRect() : local.translated(label()->mapToGlobal(QPoint(0, 0)));
+  }
+
+  int offsetAtPoint(const QPoint& point) const override {
+    const QPoint local = label()->mapFromGlobal(point);
+    QTextLayout layout;
+    LayOut(layout);
+    for (int offset = 0; offset < characterCount(); ++offset) {
+      if (CharacterBox(layout, offset).contains(local)) return offset;
+    }
+    return -1;
+  }
+
+ private:
+  TLabel* label() const { return static_cast<TLabel*>(widget()); }
+
+  void LayOut(QTextLayout& layout) const {
+    layout.setText(label()->caption());
+    layout.setFont(label()->font());
+    QTextOption option(label()->rightToLeftInForce() ? Qt::AlignRight | Qt::AlignAbsolute : Qt::AlignLeft);
+    option.setTextDirection(label()->rightToLeftInForce() ? Qt::RightToLeft : Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    layout.createLine().setLineWidth(label()->width());
+    layout.endLayout();
+  }
+
+  // The span of the glyphs drawn for one character, the label's height high.
+  // Glyphs rather than cursor positions: between runs of both directions a
+  // cursor position has two places.
+  QRect CharacterBox(const QTextLayout& layout, int offset) const {
+    QRectF glyphs;
+    for (const QGlyphRun& run : layout.glyphRuns(offset, 1)) glyphs |= run.boundingRect();
+    if (glyphs.isNull()) return {};
+    return QRect(QPoint(qFloor(glyphs.left()), 0), QPoint(qCeil(glyphs.right()) - 1, label()->height() - 1));
+  }
+};
+
+QAccessibleInterface* FaceInterfaces(const QString& className, QObject* object) {
+  if (className == QLatin1String("nimbrel::TImage") && IsHotspot(*object)) {
+    return new HotspotAccessible(static_cast<TImage*>(object));
+  }
+  if (className == QLatin1String("nimbrel::TLabel")) return new LabelAccessible(static_cast<TLabel*>(object));
+  return nullptr;
+}
+
+// The focus mark: a rounded frame just outside the rectangle of the hotspot
+// in focus, over the face. A QFocusFrame, which screen readers pass over, but
+// placed here rather than by the style.
+class FocusMark : public QFocusFrame {
+ public:
+  explicit FocusMark(QWidget* form) : QFocusFrame(form) {
+    setObjectName(QStringLiteral("FocusMark"));
+    hide();
+  }
+
+  void Around(const QWidget& hotspot) {
+    setGeometry(hotspot.geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset));
+    raise();
+    show();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Black stands out from the pink face, the orange ground and every key.
+    painter.setPen(QPen(Qt::black, kWidth));
+    painter.setBrush(Qt::NoBrush);
+    const qreal half = kWidth / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+  }
+
+ private:
+  static constexpr int kOutset = 4;  // a 2 px gap between the frame and the hotspot
+  static constexpr int kWidth = 2;
+  static constexpr qreal kRadius = 6;
+};
+
+// Space and Enter on the hotspot in focus, the focus mark, and the names in
+// the current language.
+class FaceKeyboard : public QObject {
+ public:
+  FaceKeyboard(QWidget& form, std::vector<TImage*> hotspots, TLabel& display)
+      : QObject(&form), form_(form), hotspots_(std::move(hotspots)), display_(display), mark_(new FocusMark(&form)) {
+    form_.installEventFilter(this);
+    for (TImage* hotspot : hotspots_) hotspot->installEventFilter(this);
+    Name();
+  }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == &form_) {
+      if (event->type() == QEvent::LanguageChange) Name();
+      return false;
+    }
+    // A hotspot in focus loses it while it is destroyed, no longer a TImage.
+    switch (event->type()) {
+      case QEvent::KeyPress:
+        if (auto* hotspot = qobject_cast<TImage*>(watched);
+            hotspot && PressesInFocus(*static_cast<QKeyEvent*>(event))) {
+          Press(*hotspot);
+          return true;
+        }
+        break;
+      case QEvent::FocusIn:
+        mark_->Around(*static_cast<QWidget*>(watched));
+        break;
+      case QEvent::FocusOut:
+        mark_->hide();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  // Space, Return, or the keypad's Enter, with no modifier.
+  static bool PressesInFocus(const QKeyEvent& event) {
+    if (event.modifiers() & ~Qt::KeypadModifier) return false;
+    return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+  }
+
+  void Name() {
+    for (TImage* hotspot : hotspots_) {
+      const QString name = hotspot->objectName();
+      if (name == FromView(kFigure)) {
+        hotspot->setAccessibleName(QCoreApplication::translate("Face", kFigureName));
+      } else if (name == FromView(kExitWord)) {
+        hotspot->setAccessibleName(QCoreApplication::translate("Face", kExitWordName));
+      } else {
+        const auto row =
+            std::ranges::find_if(kKeypad, [&](const KeyRow& key) { return name == FromView(key.hotspot); });
+        hotspot->setAccessibleName(SpokenName(*row));
+      }
+    }
+    // The display's name is not stored with it: readers are told to ask again.
+    QAccessibleEvent renamed(&display_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&renamed);
+  }
+
+  QWidget& form_;
+  std::vector<TImage*> hotspots_;
+  TLabel& display_;
+  FocusMark* mark_;  // owned by the form
+};
+
+}  // namespace
+
+void OpenToKeyboardAndReaders(QWidget& form) {
+  static const bool factoryInstalled = [] {
+    QAccessible::installFactory(FaceInterfaces);
+    return true;
+  }();
+  (void)factoryInstalled;
+
+  QWidget* previous = nullptr;
+  std::vector<TImage*> hotspots;
+  TLabel* display = nullptr;
+  for (const QString& name : ReadingOrder()) {
+    auto* control = form.findChild<QWidget*>(name);
+    if (!control) qFatal("Unit1.ui has no control %s for the keyboard to reach", qPrintable(name));
+    // Tab, not a click: the mouse works the face as it always has.
+    control->setFocusPolicy(Qt::TabFocus);
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
+    if (auto* hotspot = qobject_cast<TImage*>(control)) hotspots.push_back(hotspot);
+    if (auto* label = qobject_cast<TLabel*>(control)) display = label;
+  }
+  if (!display) qFatal("Unit1.ui's display is not a label");
+  // The window starts on the display, where a screen reader begins to read:
+  // Qt's own choice follows the order of creation, not the order of Tab.
+  display->setFocus();
+  new FaceKeyboard(form, std::move(hotspots), *display);
+}
+
+}  // namespace nimbrel

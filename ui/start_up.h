@@ -1,0 +1,30 @@
+#pragma once
+// The program's start-up tuning, in one step: what main does beyond making the
+// window and showing it, so that the face appears sooner and the program then
+// idles in less memory. Each part stays for the gain that
+// bench/ui/startup_bench.sh shows for it, noted beside it in start_up.cpp.
+// Parts that showed none were taken out: trimming the heap after the first
+// frame, loading the icons only after it, making the sound player only after it.
+//
+// One more part lives in the window, as the captions measure themselves while
+// it is made: they name their installed substitute fonts (face_fonts.h).
+//
+// On a desktop, Qt's accessibility bridge asks the session bus whether a
+// screen reader runs before the first frame: 6.5 ms against 2 ms without a bus
+// (medians of 60 runs). It stays: that is how a screen reader finds the window.
+
+namespace nimbrel {
+
+class TForm1;
+
+class StartUpTuning {
+ public:
+  // Made first in main, once the environment is settled (this starts a thread)
+  // and before the application.
+  StartUpTuning();
+
+  // Once `window` is made, before it is shown.
+  void Follow(TForm1& window);
+};
+
+}  // namespace nimbrel
