@@ -17,7 +17,7 @@ namespace nimbrel {
 QPoint PlaceOnScreen(QPoint wanted, QSize size, const QRect& available);
 
 // The same for the screen that holds `wanted`, or the primary screen when
-// no screen does, using the part of it that panels leave free.
+// no screen does, within the area its task bars and docks leave free.
 QPoint PlaceOnItsScreen(QPoint wanted, QSize size);
 
 }  // namespace nimbrel
