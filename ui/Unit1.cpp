@@ -158,7 +158,7 @@ bool TForm1::TypeKey(char typed) {
   const KeyRow* key = FindKeyByTyped(typed);
   if (!key) return false;
   TImage* hotspot = hotspots_[static_cast<std::size_t>(key - kKeypad.data())];
-  return hotspot->OnClick && RunHandler(hotspot->OnClick);
+  return hotspot->Click();
 }
 
 void TForm1::CopyDisplay() { QGuiApplication::clipboard()->setText(ui_->Label1->caption()); }

@@ -15,7 +15,6 @@
 #include <QtMath>
 
 #include "engine/keypad.h"
-#include "ui/run_handler.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
 #include "ui/translations.h"
@@ -59,11 +58,6 @@ bool IsHotspot(const QObject& object) {
 
 bool IsDisplay(const QObject& object) { return object.objectName() == FromView(kDisplay); }
 
-// What a click on the hotspot does.
-void Press(TImage& hotspot) {
-  if (hotspot.OnClick) RunHandler(hotspot.OnClick);
-}
-
 // A hotspot, to assistive technology: a push button whose press action does
 // what a click does.
 class HotspotAccessible : public QAccessibleWidget {
@@ -81,7 +75,7 @@ class HotspotAccessible : public QAccessibleWidget {
     // the press opens never holds it waiting. Dropped if the hotspot goes.
     auto* hotspot = static_cast<TImage*>(widget());
     QMetaObject::invokeMethod(
-        hotspot, [hotspot] { Press(*hotspot); }, Qt::QueuedConnection);
+        hotspot, [hotspot] { hotspot->Click(); }, Qt::QueuedConnection);
   }
 };
 
@@ -244,7 +238,7 @@ class FaceKeyboard : public QObject {
       case QEvent::KeyPress:
         if (auto* hotspot = qobject_cast<TImage*>(watched);
             hotspot && PressesInFocus(*static_cast<QKeyEvent*>(event))) {
-          Press(*hotspot);
+          hotspot->Click();
           return true;
         }
         break;

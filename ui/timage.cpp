@@ -74,7 +74,9 @@ void TImage::mouseReleaseEvent(QMouseEvent* event) {
   if (!TakeLeftButton(event)) return;
   const bool fire = marked_ && rect().contains(event->position().toPoint());
   marked_ = false;  // cleared first: a failing handler leaves no click behind
-  if (fire && OnClick) RunHandler(OnClick);
+  if (fire) Click();
 }
+
+bool TImage::Click() { return OnClick && RunHandler(OnClick); }
 
 }  // namespace nimbrel

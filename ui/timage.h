@@ -43,6 +43,11 @@ class TImage : public QWidget {
   // the error box, never in Qt's event dispatch.
   std::function<void()> OnClick;
 
+  // Does what a click does, for the mouse, the keyboard and screen readers
+  // alike. Returns false when there is no handler or it failed (the error box
+  // has then been shown).
+  bool Click();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
