@@ -53,13 +53,16 @@ run_once() {
       PULSE_SERVER="unix:$work/no-sound-server" NIMBREL_LEFTOVERS_TAG="$tag" \
       "$nimbrel" 2>"$work/app-$tag.log") &
   app_pid=$!
-  window=$(nimbrel_window) || fail "no window appeared: $(cat "$work/app-$tag.log"; xwininfo -root -tree | grep -i nimbrel)"
+  # Its own window, found by its process: the last run's may linger on the server.
+  wait_for 30 xdotool search --onlyvisible --pid "$app_pid" --name '^Nimbrel 1\.3$' || true
+  window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Nimbrel 1\.3$' | head -1)
+  [[ -n $window ]] || fail "no window appeared: $(cat "$work/app-$tag.log"; xwininfo -root -tree | grep -i nimbrel)"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   # The first clip opens the sound server's client library.
   click_key 7
   case $how in
     exit-word) xdotool mousemove $((256 + 410)) $((140 + 45)) click 1 ;;  # the Exit word
-    wm-close) xdotool key --window "$window" alt+F4 ;;
+    wm-close) xdotool windowactivate --sync "$window" key alt+F4 ;;
   esac
   for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$app_pid" 2>/dev/null && fail "$how: the calculator is still running"
