@@ -75,7 +75,11 @@ echo "   every key's clip in the order clicked; About at $previous ms"
 on=$(scan "$rec" follows stored:16 "$previous")
 is "$on" '>' "$previous + 1700" || fail "clip 16 stopped at $on ms, before the menu's Exit"
 at11=$(find_clip "$rec" 11 all "$(calc "$on + 100")")
-level=$(scan "$rec" level "$(calc "$on + 100")" "$(calc "$at11 - 10")")
+# The server may still play the last of clip 16's buffer after a short
+# underrun while the menu closes, so the silence is measured from 400 ms on;
+# a clip from the clear key would have cut clip 16 (checked above), and one
+# from Exit would last longer than that.
+level=$(scan "$rec" level "$(calc "$on + 400")" "$(calc "$at11 - 10")")
 is "$level" '<' 0.002 || fail "the clear key or the menu's Exit made a sound (level $level)"
 end11=$(scan "$rec" follows stored:11 "$at11")
 echo "   clip 11 under the error box from $at11 ms to $end11 ms"
