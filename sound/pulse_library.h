@@ -26,6 +26,8 @@ namespace nimbrel {
   X(pa_proplist_new)               \
   X(pa_proplist_sets)              \
   X(pa_sample_spec_valid)          \
+  X(pa_stream_begin_write)         \
+  X(pa_stream_cancel_write)        \
   X(pa_stream_connect_playback)    \
   X(pa_stream_disconnect)          \
   X(pa_stream_drain)               \

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "sound/pulse_library.h"
+#include "sound/wave.h"
 
 namespace nimbrel {
 namespace {
@@ -26,9 +27,13 @@ constexpr pa_usec_t kBufferAhead = 80 * PA_USEC_PER_MSEC;
 
 constexpr char kAppName[] = "Nimbrel";
 constexpr char kAppId[] = "nimbrel";
-// Event sounds share one volume in the desktop's mixer ("System Sounds"); this
-// key gives Nimbrel's voice a volume of its own, so a user can turn it down or
-// off without silencing other programs.
+// The key under which the server keeps the volume of Nimbrel's voice, so a
+// user can turn it down or off without touching other programs or the
+// desktop's "System Sounds". PulseAudio takes it as given. PipeWire's session
+// manager ignores it and keys a stream by its media role, when it has one,
+// before its application id: so the streams carry no role at all (as event
+// sounds they would share the one "System Sounds" volume), and it comes to
+// the same key from the application id.
 constexpr char kRestoreKey[] = "module-stream-restore.id";
 constexpr char kRestoreId[] = "sink-input-by-application-id:nimbrel";
 
@@ -66,6 +71,8 @@ class PulseOutput::Loop {
   void TakeRequest();
   void Connect();
   void StartStream();
+  bool WriteInPlace(std::size_t bytes);
+  bool WriteWidened(std::size_t bytes);
   void DropStream();
   void DropContext();
 
@@ -85,7 +92,9 @@ class PulseOutput::Loop {
   std::optional<ClipSound> waiting_;  // for the connection to become ready
   pa_stream* stream_ = nullptr;
   std::span<const unsigned char> samples_;  // of the clip in stream_
-  std::size_t written_ = 0;
+  bool widen_ = false;                      // 8-bit samples, sent as 16-bit ones
+  std::size_t channels_ = 0;
+  std::size_t written_ = 0;  // bytes of samples_
   // Streams let go before the server had set them up; each goes once it has.
   std::vector<pa_stream*> dropping_;
 };
@@ -201,8 +210,13 @@ void PulseOutput::Loop::OnContextState(pa_context* context, void* self) {
 void PulseOutput::Loop::StartStream() {
   const ClipSound sound = *waiting_;
   waiting_.reset();
+  // Every clip goes to the server as 16-bit samples. A server fills a gap in
+  // a stream (the end of a drained one, or an underrun on a busy machine) with
+  // zero bytes, and pipewire-pulse does so whatever the format: to 8-bit
+  // unsigned samples a zero is not silence but the lowest value, heard as a
+  // loud click. In 16 bits it is silence on every server.
   const pa_sample_spec format{
-      sound.width == SampleWidth::U8 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE,
+      PA_SAMPLE_S16LE,
       static_cast<std::uint32_t>(sound.sampleRate),
       static_cast<std::uint8_t>(sound.channels),
   };
@@ -212,17 +226,19 @@ void PulseOutput::Loop::StartStream() {
     return;
   }
   // The server takes whole frames only; a stray byte at the end is dropped.
-  const std::size_t frame = lib_.pa_frame_size(&format);
+  const bool widen = sound.width == SampleWidth::U8;
+  const std::size_t frame = widen ? format.channels : lib_.pa_frame_size(&format);
   const auto samples = sound.samples.first(sound.samples.size() / frame * frame);
   if (samples.empty()) return;
 
   const std::string name = "clip " + std::to_string(sound.clip);
-  pa_proplist* props =
-      Props({{PA_PROP_MEDIA_ROLE, "event"}, {PA_PROP_MEDIA_NAME, name.c_str()}, {kRestoreKey, kRestoreId}});
+  pa_proplist* props = Props({{PA_PROP_MEDIA_NAME, name.c_str()}, {kRestoreKey, kRestoreId}});
   stream_ = lib_.pa_stream_new_with_proplist(context_, name.c_str(), &format, &map, props);
   lib_.pa_proplist_free(props);
   if (!stream_) return;
   samples_ = samples;
+  widen_ = widen;
+  channels_ = format.channels;
   written_ = 0;
   lib_.pa_stream_set_write_callback(stream_, OnWrite, this);
 
@@ -240,14 +256,10 @@ void PulseOutput::Loop::StartStream() {
 void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self) {
   auto* loop = static_cast<Loop*>(self);
   if (stream != loop->stream_) return;
-  const std::size_t n = std::min(bytes, loop->samples_.size() - loop->written_);
-  if (n > 0) {
-    if (loop->lib_.pa_stream_write(stream, loop->samples_.data() + loop->written_, n, KeepBytes, 0, PA_SEEK_RELATIVE) <
-        0) {
-      loop->DropStream();
-      return;
-    }
-    loop->written_ += n;
+  const std::size_t left = loop->samples_.size() - loop->written_;
+  if (left > 0 && !(loop->widen_ ? loop->WriteWidened(bytes) : loop->WriteInPlace(bytes))) {
+    loop->DropStream();
+    return;
   }
   if (loop->written_ == loop->samples_.size()) {
     loop->lib_.pa_stream_set_write_callback(stream, nullptr, nullptr);
@@ -255,6 +267,30 @@ void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self
       loop->lib_.pa_operation_unref(op);
     }
   }
+}
+
+// 16-bit samples go from the executable image as they are.
+bool PulseOutput::Loop::WriteInPlace(std::size_t bytes) {
+  const std::size_t n = std::min(bytes, samples_.size() - written_);
+  if (n == 0) return true;
+  if (lib_.pa_stream_write(stream_, samples_.data() + written_, n, KeepBytes, 0, PA_SEEK_RELATIVE) < 0) return false;
+  written_ += n;
+  return true;
+}
+
+// 8-bit samples are widened straight into the library's own buffer.
+bool PulseOutput::Loop::WriteWidened(std::size_t bytes) {
+  const std::size_t frame = 2 * channels_;
+  std::size_t n = std::min(bytes / frame * frame, 2 * (samples_.size() - written_));
+  if (n == 0) return true;
+  void* buffer = nullptr;
+  if (lib_.pa_stream_begin_write(stream_, &buffer, &n) < 0 || !buffer) return false;
+  n = n / frame * frame;
+  if (n == 0) return lib_.pa_stream_cancel_write(stream_) >= 0;  // more room comes with the next request
+  WidenU8ToS16le(samples_.subspan(written_, n / 2), {static_cast<unsigned char*>(buffer), n});
+  if (lib_.pa_stream_write(stream_, buffer, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+  written_ += n / 2;
+  return true;
 }
 
 void PulseOutput::Loop::OnDrained(pa_stream* stream, int, void* self) {
@@ -268,6 +304,7 @@ void PulseOutput::Loop::DropStream() {
   if (!stream_) return;
   pa_stream* stream = std::exchange(stream_, nullptr);
   samples_ = {};
+  widen_ = false;
   lib_.pa_stream_set_write_callback(stream, nullptr, nullptr);
   if (lib_.pa_stream_get_state(stream) == PA_STREAM_CREATING) {
     // The server has not answered yet, and until it has it refuses to let the

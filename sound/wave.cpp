@@ -121,4 +121,11 @@ WaveClip ReadWave(std::span<const unsigned char> file) {
   return {format->channels, format->sampleRate, format->bitsPerSample, data->first(whole)};
 }
 
+void WidenU8ToS16le(std::span<const unsigned char> u8, std::span<unsigned char> out) {
+  for (std::size_t i = 0; i < u8.size(); ++i) {
+    out[2 * i] = 0;
+    out[2 * i + 1] = static_cast<unsigned char>(u8[i] ^ 0x80);  // the high byte, two's complement
+  }
+}
+
 }  // namespace nimbrel

@@ -29,4 +29,9 @@ struct WaveClip {
 // Throws WaveError on malformed or unsupported input.
 WaveClip ReadWave(std::span<const unsigned char> file);
 
+// Widens 8-bit unsigned samples to 16-bit signed little-endian ones without
+// changing a value: 0x80, silence, becomes 0; 0x00 becomes -32768 and 0xFF
+// 32512. `out` holds two bytes for each byte of `u8`.
+void WidenU8ToS16le(std::span<const unsigned char> u8, std::span<unsigned char> out);
+
 }  // namespace nimbrel

@@ -23,7 +23,9 @@ test_packages=(
   dbus-x11  # starts a session bus for a program outside a session, as desktops have it
   at-spi2-core python3-pyatspi  # the accessibility bus, and a screen reader's view of the window
   pulseaudio pulseaudio-utils
+  pipewire pipewire-pulse wireplumber  # the sound server Debian's desktops run, tried beside PulseAudio
   espeak-ng sox
+  dpkg-dev fakeroot file lintian appstream desktop-file-utils  # building and checking the Debian package
 )
 
 wanted=("${run_packages[@]}")

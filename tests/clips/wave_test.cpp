@@ -100,6 +100,16 @@ TEST(ReadWave, LeavesOutAPartialFrameAtTheEnd) {
 
 // Damaged files must never give samples outside the bytes handed in: each
 // mutation either reads within the file's RIFF data or is refused.
+// Sent to the sound server as 16-bit samples, the 8-bit ones keep their
+// values exactly, and their silence stays silence.
+TEST(WidenU8ToS16le, KeepsEveryValueAndSilence) {
+  const Bytes u8 = {0x80, 0x00, 0xff, 0x81, 0x7f};
+  Bytes s16(2 * u8.size(), 0xaa);
+  WidenU8ToS16le(u8, s16);
+  const Bytes expected = {0x00, 0x00, 0x00, 0x80, 0x00, 0x7f, 0x00, 0x01, 0x00, 0xff};  // 0, -32768, 32512, 256, -256
+  EXPECT_EQ(s16, expected);
+}
+
 TEST(ReadWave, DamagedFilesStayWithinTheirBytes) {
   const Bytes good = Riff({Chunk("LIST", {'x'}), Fmt(1, 2, 11025, 16), Chunk("data", kFourFrames16)});
   std::mt19937 random(20261215);

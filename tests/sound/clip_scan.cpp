@@ -10,13 +10,20 @@
 //                                          follows the clip laid at START_MS
 //                                          (to its end, if it never departs)
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
+//   clip_scan FILE ending CLIP START_MS    "<end ms> <after> <own>": where the
+//                                          clip laid at START_MS ends, the
+//                                          recording's peak in the 50 ms after
+//                                          that, and the clip's own peak in its
+//                                          last 50 ms, both 0..1
 // CLIP is a stand-in clip number, or "stored:N" for the embedded clip N.
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -101,6 +108,22 @@ void Level(const std::vector<float>& rec, double fromMs, double toMs) {
   std::printf("%.5f\n", to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0);
 }
 
+// A click at the end of a clip is a peak just after it that the clip's own
+// last moments do not explain.
+void Ending(const std::vector<float>& rec, const std::vector<float>& clip, double startMs) {
+  const std::size_t tail = static_cast<std::size_t>(kRate / 20);
+  const auto end = static_cast<std::size_t>(std::lround(startMs * kRate / 1000)) + clip.size();
+  auto peak = [](std::span<const float> samples) {
+    float most = 0;
+    for (float v : samples) most = std::max(most, std::abs(v));
+    return most;
+  };
+  const std::size_t from = std::min(end, rec.size());
+  const float after = peak(std::span(rec).subspan(from, std::min(tail, rec.size() - from)));
+  const float own = peak(std::span(clip).last(std::min(tail, clip.size())));
+  std::printf("%.3f %.5f %.5f\n", end * 1000 / kRate, after, own);
+}
+
 double Number(const char* text) {
   try {
     return std::stod(text);
@@ -113,7 +136,8 @@ double Number(const char* text) {
 
 int main(int argc, char** argv) {
   const std::string usage =
-      "usage: clip_scan FILE find CLIP [FIRST_MS [FROM_MS]] | follows CLIP START_MS | level FROM_MS TO_MS";
+      "usage: clip_scan FILE find CLIP [FIRST_MS [FROM_MS]] | follows CLIP START_MS | level FROM_MS TO_MS | "
+      "ending CLIP START_MS";
   if (argc < 5 && !(argc == 4 && std::string(argv[2]) == "find")) Fail(usage);
   const std::vector<float> rec = ReadRecording(argv[1]);
   const std::string what = argv[2];
@@ -125,6 +149,8 @@ int main(int argc, char** argv) {
     Find(rec, clip, static_cast<std::size_t>(from * kRate / 1000));
   } else if (what == "follows") {
     Follows(rec, Clip(argv[3]), Number(argv[4]));
+  } else if (what == "ending") {
+    Ending(rec, Clip(argv[3]), Number(argv[4]));
   } else if (what == "level") {
     Level(rec, Number(argv[3]), Number(argv[4]));
   } else {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The cue table through the calculator's real window: every keypad key, the
-# figure and the About item play their own clip first, in the order clicked;
+# figure and the About item play their own clip first, in the order clicked,
+# and each that runs out ends without a click;
 # the clear key and both Exit commands play nothing; and an operator on the
 # empty display plays its clip on under the error box.
 #   cues_test.sh CALCULATOR CLIP_SCAN
@@ -32,12 +33,23 @@ sleep 1
 
 # Each key in turn, with the clip it must play. The operators follow digits,
 # so no conversion fails and no error box gets in the way.
-keys=(1 2 3 plus 4 5 6 minus 7 8 9 times 0 divide 5 equals figure)
-clips=(1 2 3 11 4 5 6 12 7 8 9 13 10 14 5 15 16)
+keys=(1 2 3 plus 4 5 6 minus 7 8 9 times 0 divide 5 equals)
+clips=(1 2 3 11 4 5 6 12 7 8 9 13 10 14 5 15)
 for key in "${keys[@]}"; do
   click "$key"
   sleep 0.7
 done
+# The 8-bit clips once more, each given time to run out (clip 8 outlasts the
+# pace above).
+ending_keys=(7 8 9 times)
+ending_clips=(7 8 9 13)
+for key in "${ending_keys[@]}"; do
+  click "$key"
+  sleep 1.2
+done
+click figure
+sleep 0.7
+clips+=("${ending_clips[@]}" 16)
 menu 1  # About
 sleep 1
 click clear
@@ -58,19 +70,34 @@ stop_recording
 rec=$pulse_dir/cues.raw
 from=0
 previous=
+previous_clip=
+clean_ends=
 for clip in "${clips[@]}" 16; do
   at=$(find_clip "$rec" "$clip" 350 "$from")
   if [[ -n $previous ]]; then
     # One clip per click, 0.7 s apart: none left out, none put in between.
     is "$at - $previous" '>' 400 && is "$at - $previous" '<' 1600 ||
       fail "clip $clip at $at ms, $previous ms before it: out of step with the clicks"
+    # A clip that ran out before the next began ends as quietly as it does
+    # itself: no click. Resampling on the way may lift a peak a little.
+    read -r end after own <<<"$(scan "$rec" ending "stored:$previous_clip" "$previous")"
+    if is "$end + 50" '<' "$at"; then
+      is "$after" '<=' "$own * 1.25 + 0.01" ||
+        fail "a click after clip $previous_clip: a peak of $after in the 50 ms after its end at $end ms," \
+          "where the clip itself ends at $own"
+      clean_ends+=" $previous_clip"
+    fi
   else
     level=$(scan "$rec" level 0 "$(calc "$at - 10")")
     is "$level" '<' 0.002 || fail "something sounded before the first click (level $level)"
   fi
-  previous=$at from=$(calc "$at + 300")
+  previous=$at previous_clip=$clip from=$(calc "$at + 300")
 done
 echo "   every key's clip in the order clicked; About at $previous ms"
+for clip in "${ending_clips[@]}"; do
+  [[ " $clean_ends " == *" $clip "* ]] || fail "clip $clip never ran out before the next click"
+done
+echo "   clips$clean_ends ran out before the next click, none with a click after it"
 
 on=$(scan "$rec" follows stored:16 "$previous")
 is "$on" '>' "$previous + 1700" || fail "clip 16 stopped at $on ms, before the menu's Exit"

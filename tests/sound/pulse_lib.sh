@@ -1,7 +1,18 @@
-# Shared by the scripts that play clips through a real PulseAudio server: a
-# private server on a null sink, recordings of its monitor, the calculator's
-# window on a private X server, and clean-up of exactly the processes started
-# here, by their ids. Source it, then call pulse_setup once.
+# Shared by the scripts that play clips through a real sound server: a private
+# server on a null sink, recordings of its monitor, the calculator's window on
+# a private X server, and clean-up of exactly the processes started here, by
+# their ids. Source it, then call pulse_setup once.
+#
+# NIMBREL_SOUND_SERVER chooses the server: "pulseaudio" (the default) or
+# "pipewire", which is PipeWire with WirePlumber and pipewire-pulse answering
+# the same protocol on a private session bus, as Debian's desktops run it.
+
+sound_server=${NIMBREL_SOUND_SERVER:-pulseaudio}
+case $sound_server in
+  pulseaudio) server_tools=(pulseaudio) ;;
+  pipewire) server_tools=(pipewire wireplumber pipewire-pulse dbus-daemon) ;;
+  *) echo "NIMBREL_SOUND_SERVER is \"$sound_server\": it must be pulseaudio or pipewire" >&2; exit 2 ;;
+esac
 
 pulse_pids=()
 
@@ -17,7 +28,7 @@ need_tools() {
 # set-up of a window test.
 window_setup() {
   calculator=$1 scan_tool=$2
-  need_tools pulseaudio parec Xvfb xdotool import compare
+  need_tools "${server_tools[@]}" pactl parec Xvfb xdotool import compare
   pulse_setup
   start_x
 }
@@ -39,11 +50,19 @@ length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
 pulse_setup() {
   pulse_dir=$(mktemp -d /tmp/nimbrel-sound.XXXXXX)
   mkdir -p "$pulse_dir/run/pulse" "$pulse_dir/home"
-  # A server and clients of their own, away from any desktop session.
+  # A server and clients of their own, away from any desktop session; the
+  # servers keep what they learn (volumes, the default sink) in here too.
   export XDG_RUNTIME_DIR=$pulse_dir/run PULSE_RUNTIME_PATH=$pulse_dir/run/pulse
   export HOME=$pulse_dir/home PULSE_STATE_PATH=$pulse_dir/state
-  export PULSE_SERVER=unix:$pulse_dir/native
-  unset PULSE_SINK PULSE_SOURCE
+  export XDG_CONFIG_HOME=$pulse_dir/config XDG_STATE_HOME=$pulse_dir/state
+  export PIPEWIRE_RUNTIME_DIR=$pulse_dir/run
+  # pipewire-pulse listens where PULSE_RUNTIME_PATH says.
+  if [[ $sound_server == pipewire ]]; then
+    export PULSE_SERVER=unix:$pulse_dir/run/pulse/native
+  else
+    export PULSE_SERVER=unix:$pulse_dir/native
+  fi
+  unset PULSE_SINK PULSE_SOURCE PIPEWIRE_REMOTE
   trap pulse_cleanup EXIT
 }
 
@@ -75,26 +94,80 @@ wait_for() {
 }
 
 # With `without-sink` the server has no sink to play to, and refuses every
-# stream until add_sink gives it one.
+# stream until add_sink gives it one. Sets server_pid, the process that speaks
+# to the clients (stopped with SIGSTOP, it answers nobody).
 start_server() {
-  local sink=(--load="module-null-sink sink_name=nimbrel_test")
-  [[ ${1:-} == without-sink ]] && sink=()
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --use-pid-file=no \
-    --log-target=stderr "${sink[@]}" \
-    --load="module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1" \
-    2>>"$pulse_dir/server.log" &
+  server_pids=()
+  if [[ $sound_server == pipewire ]]; then
+    start_pipewire
+  else
+    local sink=(--load="module-null-sink sink_name=nimbrel_test")
+    [[ ${1:-} == without-sink ]] && sink=()
+    # Volumes are kept per stream as a desktop's PulseAudio keeps them.
+    pulseaudio -n --daemonize=no --exit-idle-time=-1 --system=no --use-pid-file=no \
+      --log-target=stderr "${sink[@]}" --load=module-stream-restore \
+      --load="module-native-protocol-unix socket=$pulse_dir/native auth-anonymous=1" \
+      2>>"$pulse_dir/server.log" &
+    server_pid=$!
+    server_pids=("$server_pid")
+    pulse_pids+=("$server_pid")
+  fi
+  wait_for 30 pactl info || fail "the $sound_server server did not come up (see $pulse_dir/server.log)"
+  if [[ $sound_server == pipewire && ${1:-} != without-sink ]]; then add_sink; fi
+}
+
+# PipeWire, its session manager and its PulseAudio server, on a session bus of
+# their own (the session manager wants one); the bus outlives the servers.
+start_pipewire() {
+  if [[ -z ${pipewire_bus:-} ]]; then
+    pipewire_bus=unix:path=$pulse_dir/run/bus
+    dbus-daemon --session --nofork --nopidfile --address="$pipewire_bus" 2>>"$pulse_dir/server.log" &
+    pulse_pids+=("$!")
+    wait_for 30 test -S "$pulse_dir/run/bus" || fail "the session bus for PipeWire did not start"
+  fi
+  local program
+  for program in pipewire wireplumber pipewire-pulse; do
+    DBUS_SESSION_BUS_ADDRESS=$pipewire_bus "$program" >>"$pulse_dir/server.log" 2>&1 &
+    server_pids+=("$!")
+    pulse_pids+=("$!")
+    [[ $program == pipewire ]] && { wait_for 30 test -S "$pulse_dir/run/pipewire-0" ||
+      fail "PipeWire did not come up (see $pulse_dir/server.log)"; }
+  done
   server_pid=$!
-  pulse_pids+=("$server_pid")
-  wait_for 30 pactl info || fail "the PulseAudio server did not come up (see $pulse_dir/server.log)"
 }
 
 add_sink() {
-  pactl load-module module-null-sink sink_name=nimbrel_test >/dev/null
+  pactl load-module module-null-sink sink_name=nimbrel_test >/dev/null ||
+    fail "the $sound_server server would not load a null sink (see $pulse_dir/server.log)"
+  # PipeWire's session manager makes it the default a moment later.
+  wait_for 30 default_sink_is nimbrel_test || fail "the null sink did not become the default"
 }
 
+# The playback stream whose media name is `name`, as the server lists it:
+# `stream_property name key` prints the value of one of its properties,
+# `stream_volume name` its volume in per cent, `stream_index name` its number.
+stream_property() {
+  pactl list sink-inputs | awk -v name="$1" -v key="$2" '
+    /^Sink Input #/ { if (found) exit; delete p; vol = "" }
+    /^\tVolume:/ { vol = $5 }
+    /^\t\t[a-z.-]+ = "/ { k = $1; v = $0; sub(/^[^"]*"/, "", v); sub(/"$/, "", v); p[k] = v }
+    /^\t\tmedia.name = / { if (p["media.name"] == name) found = 1 }
+    END { if (!found) exit 1; if (key == "volume") { sub(/%/, "", vol); print vol } else print p[key] }'
+}
+stream_volume() { stream_property "$1" volume; }
+stream_index() {
+  pactl list sink-inputs | awk -v name="$1" '
+    /^Sink Input #/ { index_ = substr($3, 2) }
+    /^\t\tmedia.name = / { v = $0; sub(/^[^"]*"/, "", v); sub(/"$/, "", v); if (v == name) { print index_; exit } }'
+}
+
+default_sink_is() { [[ $(pactl get-default-sink) == "$1" ]]; }
+
 stop_server() {
-  kill "$server_pid"
-  wait "$server_pid" 2>/dev/null || true
+  local pid
+  for pid in "${server_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${server_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  server_pids=()
 }
 
 # Records the sink's monitor to `file` as signed 16-bit mono at 11025 Hz, and

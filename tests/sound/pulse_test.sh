@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# The clip player against a real PulseAudio server started here: sound reaches
-# the sink, a new clip cuts the old one, and neither a missing server, nor one
-# that goes away mid-clip, nor one that refuses the stream delays a click;
-# sound comes back once the server can play again.
+# The clip player against a real sound server started here (pulse_lib.sh):
+# sound reaches the sink, a new clip cuts the old one, and neither a missing
+# server, nor one that goes away mid-clip, nor one that refuses the stream
+# delays a click; sound comes back once the server can play again; the voice
+# keeps a volume of its own.
 #   pulse_test.sh BIN_DIR     (BIN_DIR holds clip_driver and clip_scan)
 set -euo pipefail
 bin=$1 scan_tool=$1/clip_scan
 source "$(dirname "$0")/pulse_lib.sh"
-need_tools pulseaudio parec
+need_tools "${server_tools[@]}" pactl parec
 pulse_setup
 
 # The driver stays up across server restarts, as the program would.
@@ -74,16 +75,54 @@ sleep 1.5
 stop_recording
 expect_clip "$pulse_dir/second.raw" 8 >/dev/null
 
-echo "-- a server with no sink refuses the clips; once it has one, they sound"
-stop_server
-start_server without-sink
-for clip in 7 16 11; do play "$clip"; done
-add_sink
-start_recording "$pulse_dir/third.raw"
-play 13
-sleep 1.2
-stop_recording
-expect_clip "$pulse_dir/third.raw" 13 >/dev/null
+if [[ $sound_server == pulseaudio ]]; then
+  echo "-- a server with no sink refuses the clips; once it has one, they sound"
+  stop_server
+  start_server without-sink
+  for clip in 7 16 11; do play "$clip"; done
+  add_sink
+  start_recording "$pulse_dir/third.raw"
+  play 13
+  sleep 1.2
+  stop_recording
+  expect_clip "$pulse_dir/third.raw" 13 >/dev/null
+else
+  # PipeWire never refuses a stream for want of a sink: it holds the stream
+  # until one comes. A fresh server for what follows.
+  stop_server
+  start_server
+fi
+
+echo "-- the voice keeps a volume of its own, apart from other programs' and system sounds"
+head -c 88200 /dev/zero >"$pulse_dir/silence.raw"  # 4 s
+other_stream() {  # media.name [more pacat options]
+  pacat --playback --raw --format=s16le --rate=11025 --channels=1 --property=media.name="$1" "${@:2}" \
+    "$pulse_dir/silence.raw" &
+  pulse_pids+=("$!")
+  wait_for 10 stream_index "$1" || fail "the stream \"$1\" did not come up"
+}
+volume_is() {  # media.name per-cent
+  local volume
+  volume=$(stream_volume "$1") || fail "no stream \"$1\""
+  ((volume == $2)) || fail "the stream \"$1\" plays at $volume %, not $2 %"
+}
+play 16
+wait_for 10 stream_index "clip 16" || fail "clip 16 has no stream on the server"
+key=$(stream_property "clip 16" module-stream-restore.id)
+[[ $key == sink-input-by-application-id:nimbrel ]] || fail "the server keeps the voice's volume under \"$key\""
+pactl set-sink-input-volume "$(stream_index "clip 16")" 40%
+other_stream bell --property=media.role=event --property=application.id=bell
+other_stream tune --property=application.id=player
+volume_is bell 100
+volume_is tune 100
+pactl set-sink-input-volume "$(stream_index bell)" 10%
+sleep 1.5  # the session manager keeps what it learnt a moment later
+play 11
+wait_for 10 stream_index "clip 11" || fail "clip 11 has no stream on the server"
+volume_is "clip 11" 40
+other_stream "another bell" --property=media.role=event --property=application.id=another-bell
+volume_is "another bell" 10
+echo "   the voice comes back at the volume it was given; system sounds keep theirs"
 
 echo quit >&3
 exec 3>&-
