@@ -1,11 +1,12 @@
-// Nimbrel's entry: the decimal separator from the user's locale, the
-// application with its title and icon, the window Form1 from its stored
-// layout, then the event loop until the window closes; the start-up tuning
-// (start_up.h) around them.
+// Nimbrel's entry: the command line (command_line.h), the decimal separator
+// from the user's locale, the application with its title and icon, the window
+// Form1 from its stored layout, then the event loop until the window closes;
+// the start-up tuning (start_up.h) around them.
 
 #include <cstdio>
 #include <cstdlib>
 
+#include <span>
 #include <vector>
 
 #include <QApplication>
@@ -14,6 +15,7 @@
 #include "resources/assets.h"
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
+#include "ui/command_line.h"
 #include "ui/session_bus.h"
 #include "ui/start_up.h"
 #include "ui/translations.h"
@@ -50,12 +52,17 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // First of all: --version and --help answer without a display.
+  const std::span<const char* const> commandLine(argv, argc);
+  const nimbrel::CommandLineAnswer answer = nimbrel::ReadCommandLine(commandLine.subspan(argc > 0 ? 1 : 0));
+  if (!answer.start) return nimbrel::GiveAnswer(answer, stdout, stderr);
+
   nimbrel::KeepToExistingSessionBus();
   nimbrel::StartUpTuning startUp;
 
   nimbrel::ReadDecimalPointChar();
 
-  // The calculator reads no command line: Qt is shown only the program name.
+  // Qt is shown only the program name: the command line is ours, read above.
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nimbrel"), nullptr};
 

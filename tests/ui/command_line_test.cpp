@@ -1,0 +1,111 @@
+// The command line's answers, read before Qt starts: which arguments start
+// the calculator, which answer and end it, and what each one prints where.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ui/command_line.h"
+
+namespace nimbrel {
+namespace {
+
+enum class Answer { Start, Version, Usage, Refused };
+
+struct ArgumentsRow {
+  const char* name;
+  std::vector<const char*> arguments;
+  Answer answer;
+  std::string refused;  // the argument the error names
+};
+
+class CommandLineTable : public ::testing::TestWithParam<ArgumentsRow> {};
+
+TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
+  const ArgumentsRow& row = GetParam();
+  const CommandLineAnswer answer = ReadCommandLine(row.arguments);
+  switch (row.answer) {
+    case Answer::Start:
+      EXPECT_TRUE(answer.start);
+      EXPECT_EQ(answer.output, "");
+      EXPECT_EQ(answer.error, "");
+      break;
+    case Answer::Version:
+      EXPECT_FALSE(answer.start);
+      EXPECT_EQ(answer.status, 0);
+      EXPECT_EQ(answer.output, NIMBREL_EXPECTED_VERSION "\n");
+      EXPECT_EQ(answer.error, "");
+      break;
+    case Answer::Usage:
+      EXPECT_FALSE(answer.start);
+      EXPECT_EQ(answer.status, 0);
+      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--help | --version]\n", 0), 0u) << answer.output;
+      EXPECT_NE(answer.output.find("\n  --help "), std::string::npos) << answer.output;
+      EXPECT_NE(answer.output.find("\n  --version "), std::string::npos) << answer.output;
+      EXPECT_EQ(answer.error, "");
+      break;
+    case Answer::Refused:
+      EXPECT_FALSE(answer.start);
+      EXPECT_EQ(answer.status, 2);
+      EXPECT_EQ(answer.output, "");
+      EXPECT_EQ(answer.error, "nimbrel: unknown argument '" + row.refused + "' (try --help)\n");
+      break;
+  }
+}
+
+const ArgumentsRow kArgumentsRows[] = {
+    {"none", {}, Answer::Start, ""},
+    {"version", {"--version"}, Answer::Version, ""},
+    {"version_twice", {"--version", "--version"}, Answer::Version, ""},
+    {"help", {"--help"}, Answer::Usage, ""},
+    {"help_wins_after_version", {"--version", "--help"}, Answer::Usage, ""},
+    {"help_wins_before_version", {"--help", "--version"}, Answer::Usage, ""},
+    {"unknown_option", {"--foo"}, Answer::Refused, "--foo"},
+    {"unknown_after_version", {"--version", "--foo"}, Answer::Refused, "--foo"},
+    {"unknown_before_help", {"--bar", "--help"}, Answer::Refused, "--bar"},
+    {"first_of_two_unknown", {"--foo", "--bar"}, Answer::Refused, "--foo"},
+    {"empty", {""}, Answer::Refused, ""},
+    {"short_help", {"-h"}, Answer::Refused, "-h"},
+    {"short_version", {"-V"}, Answer::Refused, "-V"},
+    {"capitalised", {"--Version"}, Answer::Refused, "--Version"},
+    {"with_a_value", {"--version=1"}, Answer::Refused, "--version=1"},
+    {"without_dashes", {"version"}, Answer::Refused, "version"},
+    {"end_of_options", {"--"}, Answer::Refused, "--"},
+    {"a_file", {"sums.txt"}, Answer::Refused, "sums.txt"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, CommandLineTable, ::testing::ValuesIn(kArgumentsRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+std::string ReadBack(std::FILE* file) {
+  std::rewind(file);
+  std::string text;
+  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+  return text;
+}
+
+TEST(GiveAnswer, WritesEachTextToItsStreamAndGivesTheStatus) {
+  std::FILE* output = std::tmpfile();
+  std::FILE* error = std::tmpfile();
+  ASSERT_TRUE(output && error);
+  EXPECT_EQ(GiveAnswer({false, 2, "out\n", "err\n"}, output, error), 2);
+  EXPECT_EQ(ReadBack(output), "out\n");
+  EXPECT_EQ(ReadBack(error), "err\n");
+  std::fclose(output);
+  std::fclose(error);
+}
+
+// The version printed to a full disk is a failure, not status 0.
+TEST(GiveAnswer, FailsWhenTheOutputCannotBeWritten) {
+  std::FILE* full = std::fopen("/dev/full", "w");
+  std::FILE* error = std::tmpfile();
+  ASSERT_TRUE(full && error);
+  EXPECT_EQ(GiveAnswer(ReadCommandLine(std::vector<const char*>{"--version"}), full, error), 1);
+  EXPECT_EQ(ReadBack(error), "nimbrel: cannot write the output: No space left on device\n");
+  std::fclose(full);
+  std::fclose(error);
+}
+
+}  // namespace
+}  // namespace nimbrel

@@ -1,0 +1,52 @@
+#include "ui/command_line.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string_view>
+
+namespace nimbrel {
+
+namespace {
+
+// From the project's name and version (ui/CMakeLists.txt).
+constexpr std::string_view kVersionLine = NIMBREL_NAME " " NIMBREL_VERSION "\n";
+
+constexpr std::string_view kUsage =
+    "Usage: nimbrel [--help | --version]\n"
+    "A talking desktop calculator: click its painted keys or type them.\n"
+    "\n"
+    "  --help     print this text and exit\n"
+    "  --version  print the program's version and exit\n";
+
+}  // namespace
+
+CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
+  bool help = false;
+  bool version = false;
+  for (const char* argument : arguments) {
+    const std::string_view text = argument ? argument : "";
+    if (text == "--help") {
+      help = true;
+    } else if (text == "--version") {
+      version = true;
+    } else {
+      return {false, 2, "", "nimbrel: unknown argument '" + std::string(text) + "' (try --help)\n"};
+    }
+  }
+  if (help) return {false, 0, std::string(kUsage), ""};
+  if (version) return {false, 0, std::string(kVersionLine), ""};
+  return {};
+}
+
+int GiveAnswer(const CommandLineAnswer& answer, std::FILE* output, std::FILE* error) {
+  std::fputs(answer.error.c_str(), error);
+  std::fputs(answer.output.c_str(), output);
+  // A full disk or a closed descriptor shows only once the text is flushed.
+  if (std::fflush(output) != 0 || std::ferror(output)) {
+    std::fprintf(error, "nimbrel: cannot write the output: %s\n", std::strerror(errno));
+    return 1;
+  }
+  return answer.status;
+}
+
+}  // namespace nimbrel
