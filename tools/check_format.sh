@@ -8,7 +8,9 @@ mode=(--dry-run --Werror)
 [[ ${1:-} == --fix ]] && mode=(-i)
 command -v clang-format >/dev/null || { echo "check_format: clang-format is needed (tools/setup.sh test)" >&2; exit 1; }
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h')
+  # A file deleted since the last commit is still in the index: skip it.
+  mapfile -t files < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' |
+    while IFS= read -r file; do [[ -e $file ]] && echo "$file"; done)
 else
   mapfile -t files < <(find . -path './build*' -prune -o \( -name '*.cpp' -o -name '*.h' \) -print)
 fi

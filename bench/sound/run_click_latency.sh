@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the sound benchmark against the real calculator on a private X server
-# and a private PulseAudio server (null sink), then stops both.
+# and a private sound server (null sink; PulseAudio, or PipeWire with
+# NIMBREL_SOUND_SERVER=pipewire), then stops both.
 #   bench/sound/run_click_latency.sh [BUILD_DIR [CLICKS [CUTS]]]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

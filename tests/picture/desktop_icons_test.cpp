@@ -1,5 +1,5 @@
-// The window icon's larger sizes for the desktop's icon theme: full-colour
-// PNGs of the same emblem, and a scalable SVG that draws what they show.
+// The window icon for the desktop's icon theme: full-colour PNGs of the same
+// emblem from 16 to 256 pixels, and a scalable SVG that draws what they show.
 #include "tests/picture/asset_paths.h"
 #include "tests/picture/asset_reader.h"
 
@@ -50,7 +50,7 @@ TEST_P(DesktopIcon, SquareRgbaPng) {
   EXPECT_EQ(png[25], 6) << "colour type: RGB with alpha";
 }
 
-TEST_P(DesktopIcon, RoundEmblemLitFromUpperLeftAroundASmoothWhiteStar) {
+TEST_P(DesktopIcon, RoundEmblemLitFromUpperLeftAroundAWhiteStar) {
   const int size = GetParam();
   const QImage image = readPng(iconPath("nimbrel-" + std::to_string(size) + ".png"));
   ASSERT_EQ(image.size(), QSize(size, size));
@@ -58,12 +58,15 @@ TEST_P(DesktopIcon, RoundEmblemLitFromUpperLeftAroundASmoothWhiteStar) {
   const double u = size / 32.0;
   const auto pixel = [&](double x, double y) { return image.pixel(int(x * u), int(y * u)); };
 
-  // Round: clear outside the circle, opaque well inside it.
+  // Round: clear outside the circle, opaque well inside it. A pixel is "well
+  // inside" when all of it is, which at 16 and 32 pixels leaves out more of
+  // the rim than one unit.
+  const double opaqueWithin = std::min(15.0, 15.5 - 1 / u);
   for (int y = 0; y < size; ++y) {
     for (int x = 0; x < size; ++x) {
       const double distance = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0) / u;
       if (distance > 15.5 + 1 / u) ASSERT_EQ(qAlpha(image.pixel(x, y)), 0) << "outside at " << x << "," << y;
-      if (distance < 15) ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << "inside at " << x << "," << y;
+      if (distance < opaqueWithin) ASSERT_EQ(qAlpha(image.pixel(x, y)), 255) << "inside at " << x << "," << y;
     }
   }
   // The ring, light on its upper left and dark on its lower right; the
@@ -72,8 +75,15 @@ TEST_P(DesktopIcon, RoundEmblemLitFromUpperLeftAroundASmoothWhiteStar) {
   EXPECT_LE(luma(pixel(26.5, 26.5)), 60);
   EXPECT_TRUE(near(pixel(16 + 8 * std::cos(M_PI / 8), 16 - 8 * std::sin(M_PI / 8)), qRgb(0, 0, 128), 4));
   EXPECT_TRUE(near(pixel(16, 16), qRgb(255, 255, 255), 0));
-  EXPECT_TRUE(near(pixel(16, 10), qRgb(255, 255, 255), 8)) << "the long arm upwards";
+  if (size == 32) {
+    // Narrower than two pixels there: its pixels are mostly white.
+    EXPECT_GE(luma(pixel(16, 10)), 180) << "the long arm upwards";
+  } else {
+    EXPECT_TRUE(near(pixel(16, 10), qRgb(255, 255, 255), 8)) << "the long arm upwards";
+  }
 
+  // At 16 pixels the star is set pixel by pixel (SmallestDesktopIcon below).
+  if (size < 32) return;
   // In full colour the star's slanted edges are blended into the navy, not
   // stepped: many pixels of the disc are neither.
   int blended = 0;
@@ -87,7 +97,28 @@ TEST_P(DesktopIcon, RoundEmblemLitFromUpperLeftAroundASmoothWhiteStar) {
   EXPECT_GE(blended, size) << "blended edge pixels";
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIcon, testing::Values(48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, DesktopIcon, testing::Values(16, 32, 48, 64, 128, 256));
+
+// Too small for slanted edges, the desktop's 16-pixel icon shows the star of
+// the window's own 16-pixel icon, pixel for pixel, on the navy disc; only the
+// ring is blended, where the window icon's 16 colours step it.
+TEST(SmallestDesktopIcon, SameStarAsTheWindowIconOnANavyDisc) {
+  const QImage image = readPng(iconPath("nimbrel-16.png"));
+  ASSERT_EQ(image.size(), QSize(16, 16));
+  const std::vector<uint8_t> ico = readBytes(assetPaths().windowIcon);
+  const IconImage window = decodeIconImage(ico, u32(ico, 34), 16);
+  int white = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      // Pixels wholly inside the disc, whose edge is 5.5 pixels out.
+      if (std::hypot(x + 0.5 - 8, y + 0.5 - 8) > 5.5 - M_SQRT1_2) continue;
+      const bool star = window.opaque(x, y) && window.colour(x, y) == Rgb{255, 255, 255};
+      white += star ? 1 : 0;
+      EXPECT_TRUE(near(image.pixel(x, y), star ? qRgb(255, 255, 255) : qRgb(0, 0, 128), 0)) << x << "," << y;
+    }
+  }
+  EXPECT_GE(white, 30) << "white pixels of the window icon's star";
+}
 
 // Draws the SVG's own shapes (circles and polygons filled with a colour or a
 // linear gradient in user units, all the document uses) with Qt's painter.

@@ -21,7 +21,8 @@ foreach(run first second)
 endforeach()
 
 foreach(asset face.bmp face@2x.png mainicon.ico window.ico
-              icons/nimbrel-48.png icons/nimbrel-64.png icons/nimbrel-128.png icons/nimbrel-256.png icons/nimbrel.svg)
+              icons/nimbrel-16.png icons/nimbrel-32.png icons/nimbrel-48.png icons/nimbrel-64.png
+              icons/nimbrel-128.png icons/nimbrel-256.png icons/nimbrel.svg)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
                     ${WORK_DIR}/first/${asset} ${WORK_DIR}/second/${asset}
                   RESULT_VARIABLE differs)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a scratch prefix and checks that a desktop finds
-# everything it needs there: the program, its entry and its icons.
+# everything it needs there: the program, its entry, metadata and icons, and
+# its manual page.
 set -euo pipefail
 build=$1
 prefix=$(mktemp -d)
@@ -26,6 +27,10 @@ done
 svg=$prefix/share/icons/hicolor/scalable/apps/nimbrel.svg
 [[ -f $svg ]] || fail "$svg missing"
 grep -q '<svg xmlns="http://www.w3.org/2000/svg"' "$svg" || fail "$svg is not an SVG document"
+[[ -f $prefix/share/metainfo/org.example.nimbrel.metainfo.xml ]] || fail "AppStream metadata missing"
+[[ -f $prefix/share/man/man1/nimbrel.1.gz ]] || fail "manual page missing"
+MANPATH=$prefix/share/man man -w nimbrel >/dev/null 2>&1 || fail "man does not find the page under the prefix"
+[[ -f $prefix/share/doc/nimbrel/copyright ]] || fail "copyright missing"
 # The installed program finds every library where the system keeps them.
 "$(dirname "$0")/../../tests/e2e/run_paths.sh" --none "$prefix/bin" >/dev/null || fail "bin/nimbrel has a run path"
-echo "install: program, desktop entry and icons in place"
+echo "install: program, desktop entry, metadata, icons and manual page in place"

@@ -4,8 +4,8 @@
 // face@2x.png (the face at twice the size, for screens of two device pixels
 // per pixel), mainicon.ico and window.ico into OUTPUT_DIR, and the window
 // icon for the desktop's icon theme into OUTPUT_DIR/icons: nimbrel-N.png at
-// 48, 64, 128 and 256 pixels and the scalable nimbrel.svg. The same machine
-// and fonts give the same bytes on every run.
+// 16, 32, 48, 64, 128 and 256 pixels in full colour and the scalable
+// nimbrel.svg. The same machine and fonts give the same bytes on every run.
 #include "tools/picture/bmp_file.h"
 #include "tools/picture/face.h"
 #include "tools/picture/ico_file.h"
@@ -105,7 +105,7 @@ int main(int argc, char **argv) {
     return 1;
   }
   const QDir icons(out.filePath(QStringLiteral("icons")));
-  for (const int size : {48, 64, 128, 256}) {
+  for (const int size : {16, 32, 48, 64, 128, 256}) {
     const QString name = QStringLiteral("nimbrel-%1.png").arg(size);
     ok = ok && writeFile(icons.filePath(name), encodePng(windowIcon(size, StarEdges::Smooth), kPixelsPerMetre));
   }
