@@ -1,10 +1,12 @@
 // The floating-point environment of the calculator.
 //
-// The program never touches the process's FP environment: it runs in the
-// platform default (round to nearest, ties to even, every trap masked, the x87
-// at its full 64-bit precision), which is the calculator's own arithmetic. The
-// conditions that must become errors are detected in software where they can
-// arise: an overflowing store here, an overflowing text in TextToNumber. The
+// The engine never touches the process's FP environment: it runs in round to
+// nearest, ties to even, every trap masked, the x87 at its full 64-bit
+// precision, which is the calculator's own arithmetic. That is the default on
+// Linux; the Windows front end sets the x87 control word to it at start-up
+// and after each error (win32/float_control.h). The conditions that must
+// become errors are detected in software where they can arise: an
+// overflowing store here, an overflowing text in TextToNumber. The
 // key operations cannot divide by zero or make an invalid operation (the
 // division rule refuses a zero divisor and operands are always finite), so
 // EZeroDivide and EInvalidOp exist only for completeness of the hierarchy.

@@ -1,0 +1,155 @@
+#include "win32/application.h"
+
+#include <stdexcept>
+#include <utility>
+
+#include "engine/errors.h"
+#include "win32/app_title.h"
+#include "win32/error_box.h"
+#include "win32/face_layout.h"
+#include "win32/float_control.h"
+#include "win32/user_locale.h"
+
+namespace nimbrel::win32 {
+
+namespace {
+
+constexpr const char* kClassName = "NimbrelApplication";
+
+}  // namespace
+
+Application::Application(HINSTANCE module) : module_(module) {}
+
+Application::~Application() {
+  if (handle_) {
+    SetWindowLongPtrA(handle_, GWLP_USERDATA, 0);
+    DestroyWindow(handle_);
+  }
+}
+
+void Application::Initialize() {
+  title_ = ThisApplicationTitle();
+  taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
+
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = WndProc;
+  windowClass.hInstance = module_;
+  windowClass.hIcon = LoadIconA(module_, "MAINICON");
+  windowClass.hIconSm = static_cast<HICON>(LoadImageA(module_, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  windowClass.lpszClassName = kClassName;
+  if (!RegisterClassExA(&windowClass) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
+    throw std::runtime_error("the application's window class could not be registered");
+  }
+  // No size, at the form's corner: nothing of it shows, and it lies on the
+  // form's screen, where the error box then appears. The system menu and the
+  // minimize box give the task bar button its Close and Minimize.
+  handle_ = CreateWindowExA(0, kClassName, title_.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, kFormLeft, kFormTop,
+                            0, 0, nullptr, nullptr, module_, this);
+  if (!handle_) throw std::runtime_error("the application's window could not be made");
+}
+
+int Application::Run(HWND form) {
+  form_ = form;
+  ShowWindow(handle_, SW_SHOWNA);  // its task bar button
+  ShowWindow(form_, SW_SHOWNORMAL);
+  UpdateWindow(form_);
+
+  MSG message{};
+  for (;;) {
+    const BOOL got = GetMessageW(&message, nullptr, 0, 0);
+    if (got == 0) break;  // WM_QUIT: the form is gone
+    if (got == -1) return 1;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+    ShowHeldError();
+  }
+  form_ = nullptr;
+  return static_cast<int>(message.wParam);
+}
+
+void Application::HoldError(std::exception_ptr error) noexcept {
+  if (!held_) held_ = std::move(error);
+}
+
+void Application::ShowHeldError() noexcept {
+  if (!held_) return;
+  const std::exception_ptr error = std::exchange(held_, nullptr);
+  try {
+    std::rethrow_exception(error);
+  } catch (const EExternal& failure) {
+    // A floating-point error: the control word is made the program's again.
+    SetFloatingPointControl();
+    ShowErrorBox(handle_, title_, failure);
+  } catch (const Exception& failure) {
+    ShowErrorBox(handle_, title_, failure);
+  } catch (const std::exception& failure) {
+    // Not one of the calculator's own errors (out of memory, say): shown
+    // the same way, so the window stays usable.
+    ShowErrorBox(handle_, title_, Exception(failure.what()));
+  } catch (...) {
+    ShowErrorBox(handle_, title_, Exception("Unknown error"));
+  }
+}
+
+bool Application::FormTakesInput() const { return form_ && IsWindowVisible(form_) && IsWindowEnabled(form_); }
+
+LRESULT CALLBACK Application::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* application = static_cast<Application*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+    application->handle_ = window;
+    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
+  }
+  auto* application = reinterpret_cast<Application*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!application) return DefWindowProcA(window, message, wParam, lParam);
+  try {
+    return application->Dispatch(message, wParam, lParam);
+  } catch (...) {
+    application->HoldError(std::current_exception());
+    return 0;
+  }
+}
+
+LRESULT Application::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    FollowLocaleChange();
+    return 0;
+  }
+  switch (message) {
+    case WM_SETTINGCHANGE:  // WM_WININICHANGE
+      FollowLocaleChange();
+      break;
+    case WM_CLOSE:
+      // The task bar's Close: the program ends as the form closes.
+      if (form_) SendMessageW(form_, WM_CLOSE, 0, 0);
+      return 0;
+    case WM_SYSCOMMAND:
+      switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+          if (form_) ShowWindow(form_, SW_HIDE);
+          break;
+        case SC_RESTORE: {
+          const LRESULT result = DefWindowProcA(handle_, message, wParam, lParam);
+          if (form_) {
+            ShowWindow(form_, SW_SHOW);
+            SetActiveWindow(form_);
+          }
+          return result;
+        }
+        default:
+          break;
+      }
+      break;
+    case WM_SETFOCUS:
+      // Activated from the task bar: the keyboard belongs to the form.
+      if (FormTakesInput()) SetFocus(form_);
+      return 0;
+    default:
+      break;
+  }
+  return DefWindowProcA(handle_, message, wParam, lParam);
+}
+
+}  // namespace nimbrel::win32

@@ -1,0 +1,68 @@
+#pragma once
+// The application: the program as a whole, apart from its one form. It
+// records the module whose resources the program uses, knows the program's
+// title, and keeps a window of its own, of no size, that owns the form and
+// stands for the program on the task bar (a button titled with the title and
+// wearing the MAINICON); the task bar's Close closes the form. It follows the
+// user's locale when the system says its settings changed, and runs the
+// message loop until the form is gone.
+//
+// A key operation reports a failure by throwing, and the throw must end its
+// handler and reach the error box. It cannot unwind through the system's code
+// that calls a window procedure, so each window procedure catches what escapes
+// a handler and hands it here (HoldError); the message loop raises it again as
+// soon as DispatchMessage has returned, catches it and shows it in the error
+// box, and the program goes on.
+
+#include <windows.h>
+
+#include <exception>
+#include <string>
+
+namespace nimbrel::win32 {
+
+class Application {
+ public:
+  // `module`: GetModuleHandleA(nullptr), whose resources are the program's.
+  explicit Application(HINSTANCE module);
+  ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  HINSTANCE Module() const { return module_; }
+  const std::string& Title() const { return title_; }
+  // The application's window: the form's owner and the error box's.
+  HWND Handle() const { return handle_; }
+
+  // Takes the title from the program file's name and makes the
+  // application's window with the MAINICON. Throws std::runtime_error when
+  // the window cannot be made.
+  void Initialize();
+
+  // Shows `form` and the task bar button, then dispatches messages until
+  // the form is destroyed; returns the exit code (0).
+  int Run(HWND form);
+
+  // For window procedures: keeps an error that escaped a handler until the
+  // message loop takes it (the first one, should more come before).
+  void HoldError(std::exception_ptr error) noexcept;
+
+  // Shows the held error, if any, in the error box: for the message loop.
+  // After a floating-point error it sets the floating-point control word
+  // again.
+  void ShowHeldError() noexcept;
+
+ private:
+  static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  bool FormTakesInput() const;
+
+  HINSTANCE module_;
+  std::string title_;
+  HWND handle_ = nullptr;
+  HWND form_ = nullptr;
+  UINT taskbarCreated_ = 0;
+  std::exception_ptr held_;
+};
+
+}  // namespace nimbrel::win32

@@ -1,0 +1,20 @@
+#pragma once
+// The box that tells the user a key operation failed: the error's message with
+// its final full stop (ErrorBoxText), captioned with the application's title,
+// one OK button and the error icon. The program's other windows take no input
+// while it is open; afterwards the window goes on with the registers as the
+// failed key left them, and has the keyboard again.
+
+#include <windows.h>
+
+#include <string>
+
+#include "engine/errors.h"
+
+namespace nimbrel::win32 {
+
+// Returns when the user has closed the box. `owner` is the application's
+// window. Releases any mouse capture first.
+void ShowErrorBox(HWND owner, const std::string& title, const Exception& error) noexcept;
+
+}  // namespace nimbrel::win32

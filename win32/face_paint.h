@@ -1,0 +1,87 @@
+#pragma once
+// Painting the calculator's face, shared by the window and by test drivers.
+//
+// The window's WM_PAINT paints through PaintFace and nothing else, so a test
+// driver that links this library (nimbrel_win32_face) can paint what the face
+// must look like for a display text and compare it with a screenshot of the
+// running program, pixel for pixel, in the same Wine prefix:
+//
+//   HMODULE resources = LoadLibraryExW(L"Nimbrel.exe", nullptr,
+//       LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
+//   nimbrel::win32::FaceFonts fonts = nimbrel::win32::LoadFaceFonts(resources);
+//   HDC dc = CreateCompatibleDC(nullptr);   // with a 503x418 bitmap selected
+//   nimbrel::win32::PaintFace(dc, resources, fonts, "15", nimbrel::win32::RightToLeftLocale());
+//
+// The resources are Nimbrel's own: the picture (BITMAP "FACE") and the
+// carried Amiri (RCDATA "AMIRI_BOLD", "AMIRI_REGULAR").
+
+#include <windows.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "win32/face_layout.h"
+
+namespace nimbrel::win32 {
+
+// The fonts of the face's labels, one per label in stored order (kLabelCount,
+// LabelIndex). Each label's own family where this machine has it with a
+// glyph for every character of its caption (the display's: the digits);
+// else its stand-in, the carried Amiri, added for this process alone; a label
+// without a stand-in gets what GDI maps its family to. Owns its fonts: they
+// go, and the carried Amiri with them, when it does. Move-only.
+class FaceFonts {
+ public:
+  FaceFonts() = default;
+  FaceFonts(FaceFonts&& other) noexcept;
+  FaceFonts& operator=(FaceFonts&& other) noexcept;
+  FaceFonts(const FaceFonts&) = delete;
+  FaceFonts& operator=(const FaceFonts&) = delete;
+  ~FaceFonts();
+
+  // Null for a default-made FaceFonts.
+  HFONT Font(std::size_t label) const { return fonts_.at(label); }
+  // The family asked for in the label's font: its own or its stand-in.
+  const std::wstring& Family(std::size_t label) const { return families_.at(label); }
+
+ private:
+  friend FaceFonts LoadFaceFonts(HMODULE resources);
+  void Release() noexcept;
+
+  std::array<HFONT, kLabelCount> fonts_{};
+  std::array<std::wstring, kLabelCount> families_{};
+  std::array<HANDLE, 2> carried_{};  // the carried Amiri, bold and regular
+};
+
+// Adds the carried Amiri from `resources` (the program itself, or Nimbrel.exe
+// loaded as data) and makes the labels' fonts. Throws std::runtime_error,
+// saying what is missing, when `resources` lacks the picture or the fonts.
+FaceFonts LoadFaceFonts(HMODULE resources);
+
+// Paints the whole client area (kFaceWidth x kFaceHeight, from 0,0) as the
+// window shows it with `display` in Label1: the grey of the window, the
+// picture unscaled at the top-left (one column wider than the window), then
+// the labels in stored order, transparent over it. `display` is the
+// calculator's display text (single-byte, as the engine makes it);
+// `rightToLeft` whether the user's locale reads right to left
+// (RightToLeftLocale), which anchors Label1 at its right edge and lays its
+// text out right to left. Leaves the DC's selected objects as it found them.
+void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
+
+// Where a label lies with `caption` on it: sized to its text in its font as
+// one line (an empty caption measured as one space), from its stored top-left,
+// or from its stored right edge when it reads right to left. `dc` is used for
+// measuring only.
+RECT LabelBounds(HDC dc, const FaceFonts& fonts, std::size_t label, std::wstring_view caption, bool rightToLeft);
+
+// The display text as the label shows it.
+std::wstring DisplayCaption(std::string_view display);
+
+// Whether Label1 reads right to left under this user's locale: the user's
+// locale has a right-to-left reading layout (Arabic, Hebrew, Persian, Urdu,
+// ...).
+bool RightToLeftLocale();
+
+}  // namespace nimbrel::win32
