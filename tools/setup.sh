@@ -26,6 +26,8 @@ test_packages=(
   pipewire pipewire-pulse wireplumber  # the sound server Debian's desktops run, tried beside PulseAudio
   espeak-ng sox
   dpkg-dev fakeroot file lintian appstream desktop-file-utils  # building and checking the Debian package
+  g++-mingw-w64-x86-64-posix googletest  # the Windows edition and its tests, cross-compiled
+  wine wine64 locales  # running them, under the users' locales too
 )
 
 wanted=("${run_packages[@]}")

@@ -192,7 +192,9 @@ TEST(Keypad, LegendsHotspotsAndClipsAreDistinct) {
     EXPECT_EQ(FindKeyByLegend(row.legend), &row) << row.legend;
     for (char typed : row.typed) EXPECT_EQ(FindKeyByTyped(typed), &row) << row.legend << " typed as " << int(typed);
     EXPECT_EQ(row.kind == KeyKind::Operator, row.op != kOpNone) << row.legend;
-    if (row.clip != kNoClip) EXPECT_TRUE(IsClipId(row.clip) && clips.insert(row.clip).second) << row.legend;
+    if (row.clip != kNoClip) {
+      EXPECT_TRUE(IsClipId(row.clip) && clips.insert(row.clip).second) << row.legend;
+    }
   }
   EXPECT_EQ(clips.size(), 15u);  // all but the clear key speak
   EXPECT_FALSE(clips.contains(kGreetingClip));
