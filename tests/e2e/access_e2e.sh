@@ -37,28 +37,14 @@ if [[ ${1:-} == --on-session-bus ]]; then
   app_pid=$!
   window=$(nimbrel_window) || fail "no window appeared: $(cat "$work/app.log")"
   /usr/bin/python3 "$here/access_check.py" "$window" || fail "AT-SPI check (calculator said: $(cat "$work/app.log"))"
-  for ((i = 0; i < 100; i++)); do
-    kill -0 "$app_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$app_pid" 2>/dev/null && fail "the Exit button did not end the program"
-  status=0
-  wait "$app_pid" || status=$?
-  app_pid=
-  ((status == 0)) || fail "exit status $status: $(cat "$work/app.log")"
+  wait_app_end 10 || fail "the Exit button did not end the program"
+  ((app_status == 0)) || fail "exit status $app_status: $(cat "$work/app.log")"
   echo "ok: the Exit button ends the program with status 0"
   exit 0
 fi
 
 nimbrel=$1
-work=$(mktemp -d)
-XVFB_PID= wm_pid=
-stop() {
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
+begin_session
 
 start_xvfb "$work" || fail "no X server"
 HOME=$work openbox --sm-disable >"$work/openbox.log" 2>&1 &

@@ -10,16 +10,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../tools/ui/xsession.sh"
 nimbrel=$1
 planted=$2
-work=$(mktemp -d)
-XVFB_PID= wm_pid= app_pid=
-
-stop() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
+begin_session
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -64,11 +55,8 @@ run_once() {
     exit-word) xdotool mousemove $((256 + 410)) $((140 + 45)) click 1 ;;  # the Exit word
     wm-close) xdotool windowactivate --sync "$window" key alt+F4 ;;
   esac
-  for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
-  kill -0 "$app_pid" 2>/dev/null && fail "$how: the calculator is still running"
-  status=0; wait "$app_pid" || status=$?
-  app_pid=
-  ((status == 0)) || fail "$how: exit status $status: $(cat "$work/app-$tag.log")"
+  wait_app_end 10 || fail "$how: the calculator is still running"
+  ((app_status == 0)) || fail "$how: exit status $app_status: $(cat "$work/app-$tag.log")"
   sleep 1  # anything it started has had time to settle
   local left
   left=$(tagged "$tag")

@@ -11,15 +11,7 @@ nimbrel=$1
 render=$2
 face2x=$3
 face=$4
-work=$(mktemp -d)
-XVFB_PID= app_pid=
-
-stop() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
+begin_session
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

@@ -7,15 +7,7 @@ set -euo pipefail
 source "$(dirname "$0")/../../tools/ui/xsession.sh"
 nimbrel=$1
 render=$2
-work=$(mktemp -d)
-XVFB_PID= app_pid=
-
-stop() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
+begin_session
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -66,13 +58,6 @@ differing=$(compare -metric AE -fuzz 10% "$work/window.png" "$work/expected-wind
 echo "ok: the whole window matches the reference ($differing pixels differ)"
 
 xdotool mousemove $((256 + 410)) $((140 + 45)) click 1
-for ((i = 0; i < 300; i++)); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "Exit did not end the program"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-((status == 0)) || fail "exit status $status"
+wait_app_end 30 || fail "Exit did not end the program"
+((app_status == 0)) || fail "exit status $app_status"
 echo "ok: Exit ends the program with status 0"

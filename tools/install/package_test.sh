@@ -12,15 +12,7 @@ here=$(dirname "$0")
 source "$here/../ui/xsession.sh"
 build=$1
 version=$2
-work=$(mktemp -d)
-XVFB_PID= app_pid=
-
-stop() {
-  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
-  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap stop EXIT
+begin_session
 
 fail() { echo "package: $*" >&2; exit 1; }
 
@@ -125,13 +117,6 @@ read -r x y width height < <(xwininfo -id "$window" | awk '/Absolute upper-left 
 [[ "$width $height" == "503 418" ]] || fail "the window is $width x $height, want 503 x 418"
 # The Exit word ends it, with status 0.
 xdotool mousemove $((x + 410)) $((y + 45)) click 1
-for ((i = 0; i < 300; i++)); do
-  kill -0 "$app_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$app_pid" 2>/dev/null && fail "Exit did not end the program"
-status=0
-wait "$app_pid" || status=$?
-app_pid=
-((status == 0)) || fail "the program ended with status $status: $(cat "$work/app.log")"
+wait_app_end 30 || fail "Exit did not end the program"
+((app_status == 0)) || fail "the program ended with status $app_status: $(cat "$work/app.log")"
 echo "ok: the unpacked program says '$got', shows its $width x $height window and ends by its Exit word"

@@ -1,5 +1,6 @@
 # Shell helpers for running the calculator on a private Xvfb server; sourced
-# by tools/ui/screenshot.sh, the end-to-end test and the start-up benchmark.
+# by tools/ui/screenshot.sh, the end-to-end and package tests and the start-up
+# benchmark.
 # Everything started here is stopped by its process id.
 
 # Polls a command for up to $1 seconds.
@@ -11,6 +12,37 @@ wait_for() {
     sleep 0.1
   done
   return 1
+}
+
+# A scratch folder, $work, for a script that runs the calculator on an X
+# server of its own; when the script ends, the calculator ($app_pid), a
+# window manager ($wm_pid) and the X server ($XVFB_PID) are stopped, those
+# that run, and the folder goes.
+begin_session() {
+  work=$(mktemp -d)
+  XVFB_PID= wm_pid= app_pid=
+  trap end_session EXIT
+}
+
+end_session() {
+  [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
+  [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
+  rm -rf "$work"
+}
+
+# Waits up to $1 seconds for the calculator ($app_pid) to end; then sets
+# app_status to its exit status and clears app_pid. Fails while it still runs.
+wait_app_end() {
+  local i
+  for ((i = 0; i < $1 * 10; i++)); do
+    kill -0 "$app_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$app_pid" 2>/dev/null; then return 1; fi
+  app_status=0
+  wait "$app_pid" || app_status=$?
+  app_pid=
 }
 
 # Starts Xvfb on a free display; sets XVFB_PID and exports DISPLAY.
