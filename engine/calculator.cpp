@@ -1,5 +1,6 @@
 #include "engine/calculator.h"
 
+#include "engine/errors.h"
 #include "engine/float_store.h"
 #include "engine/number_text.h"
 
@@ -18,28 +19,34 @@ void Calculator::OperatorKey(OpCode code) {
   r_.DisplayText = "0";
 }
 
+double ApplyOperator(std::int32_t op, double first, double second, double previous) {
+  // Extended precision, so only the store below can overflow.
+  const long double a = first;
+  const long double b = second;
+  switch (op) {
+    case kOpAdd:
+      return StoreDouble(a + b);
+    case kOpSubtract:
+      return StoreDouble(a - b);
+    case kOpMultiply:
+      return StoreDouble(a * b);
+    case kOpDivide:
+      // The FPU's own verdicts, raised in software since its traps are
+      // masked: x / 0 is a division by zero, 0 / 0 an invalid operation.
+      // Either sign of zero counts; the operands are always finite.
+      if (b == 0) {
+        if (a == 0) throw EInvalidOp();
+        throw EZeroDivide();
+      }
+      return StoreDouble(a / b);
+    default:  // no operator yet: the last result is shown again
+      return previous;
+  }
+}
+
 void Calculator::EqualsKey() {
   r_.SecondOperand = StoreDouble(TextToNumber(r_.DisplayText));
-  // Extended precision, so only the store below can overflow.
-  const long double a = r_.FirstOperand;
-  const long double b = r_.SecondOperand;
-  switch (r_.PendingOp) {
-    case kOpAdd:
-      r_.ResultValue = StoreDouble(a + b);
-      break;
-    case kOpSubtract:
-      r_.ResultValue = StoreDouble(a - b);
-      break;
-    case kOpMultiply:
-      r_.ResultValue = StoreDouble(a * b);
-      break;
-    case kOpDivide:
-      // Refuses a zero divisor, and as silently any negative operand.
-      if (a > 0 && b > 0) r_.ResultValue = StoreDouble(a / b);
-      break;
-    default:  // no operator yet: the last result is shown again
-      break;
-  }
+  r_.ResultValue = ApplyOperator(r_.PendingOp, r_.FirstOperand, r_.SecondOperand, r_.ResultValue);
   r_.DisplayText = NumberToText(r_.ResultValue).substr(0, kDisplayLimit);
 }
 

@@ -29,6 +29,16 @@ struct Registers {
   std::string DisplayText;  // 0 to 9 single-byte characters; empty at start
 };
 
+// The equals key's arithmetic: `first` op `second` with a 64-bit significand,
+// rounded to the nearest double when stored; `previous` (the last result) for
+// no operator. Throws EOverflow when the result does not fit a double,
+// EZeroDivide for x / 0 and EInvalidOp for 0 / 0.
+//   ApplyOperator(kOpDivide, -2, 2, 7)      -1
+//   ApplyOperator(kOpSubtract, 10, -15, 7)  25
+//   ApplyOperator(kOpNone, 1, 2, 7)         7
+//   ApplyOperator(kOpDivide, 9, 0, 7)       throws EZeroDivide
+double ApplyOperator(std::int32_t op, double first, double second, double previous);
+
 class Calculator {
  public:
   // Digit key: a display of exactly "0" is replaced; a full display drops d.
@@ -40,11 +50,11 @@ class Calculator {
   // already set when it does.
   void OperatorKey(OpCode code);
   // Equals key: SecondOperand := the display, then ResultValue := FirstOperand
-  // op SecondOperand in extended precision (divide only when both are above
-  // zero; no operator computes nothing), then the display shows the first
-  // nine characters of ResultValue's text. Throws EConvertError (nothing
-  // changed) or EOverflow (reading the display: nothing changed; storing the
-  // result: SecondOperand already set).
+  // op SecondOperand in extended precision (no operator computes nothing),
+  // then the display shows the first nine characters of ResultValue's text.
+  // Throws EConvertError (nothing changed), EOverflow (reading the display:
+  // nothing changed; storing the result: SecondOperand already set), or, for a
+  // zero divisor, EZeroDivide (EInvalidOp for 0 / 0) with SecondOperand set.
   void EqualsKey();
 
   const Registers& registers() const noexcept { return r_; }

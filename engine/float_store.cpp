@@ -6,10 +6,9 @@
 // Linux; the Windows front end sets the x87 control word to it at start-up
 // and after each error (win32/float_control.h). The conditions that must
 // become errors are detected in software where they can arise: an
-// overflowing store here, an overflowing text in TextToNumber. The
-// key operations cannot divide by zero or make an invalid operation (the
-// division rule refuses a zero divisor and operands are always finite), so
-// EZeroDivide and EInvalidOp exist only for completeness of the hierarchy.
+// overflowing store here, an overflowing text in TextToNumber, a zero
+// divisor at the equals key (EZeroDivide, or EInvalidOp for 0 / 0; the
+// operands are always finite, so nothing else is invalid).
 // The sticky status flags are left as the arithmetic sets them, as every
 // other computation in the process leaves them; nothing reads them.
 

@@ -147,5 +147,36 @@ if not pump(10, lambda: display_text() == "1"):
     fail("Space on the key one left the display at %r" % display_text())
 print("ok: Tab moves focus to the key one and Space presses it")
 
+# A zero divisor opens the error box, a window of its own that a screen
+# reader reads: its caption, its text and its OK button.
+def find_box():
+    for window in app:
+        if window is not None and window.getRole() in (pyatspi.ROLE_ALERT, pyatspi.ROLE_DIALOG):
+            return window
+    return None
+
+
+xdotool("type", "--delay", "100", "9/0=")
+if not pump(10, lambda: find_box() is not None):
+    fail("9 / 0 = opened no error box; the display reads %r" % display_text())
+box = find_box()
+box_texts = [node.name for node in walk(box) if node.getRole() == pyatspi.ROLE_LABEL]
+if box.name != "Nimbrel" or "Floating point division by zero." not in box_texts:
+    fail("the error box is %r with the texts %s" % (box.name, box_texts))
+ok = [node for node in walk(box) if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == "OK"]
+if len(ok) != 1:
+    fail("the error box has no OK button")
+press(ok[0])
+if not pump(10, lambda: find_box() is None):
+    fail("OK did not close the error box")
+if display_text() != "0":
+    fail("after the error box the display reads %r, not the 0 it showed" % display_text())
+xdotool("windowactivate", "--sync", window_id)
+xdotool("type", "--delay", "100", "7-9=/2=")
+if not pump(10, lambda: display_text() == "-1"):
+    fail("7 - 9 = / 2 = shows %r, not -1" % display_text())
+print("ok: 9 / 0 = opens the box \"Floating point division by zero.\" captioned Nimbrel and keeps 0;"
+      " 7 - 9 = / 2 = then shows -1")
+
 press(buttons["Exit"])
 print("ok: Exit pressed")

@@ -57,6 +57,8 @@ TEST_P(KeySequences, ShowsDisplayAfterEachKey) {
 }
 
 const std::string kEmptyRejected = "!'' is not a valid floating point value.";
+const std::string kZeroDivide = "!Floating point division by zero.";
+const std::string kInvalid = "!Invalid floating point operation.";
 
 const SequenceRow kSequenceRows[] = {
     {"digits_stop_at_nine", "1 2 3 4 5 6 7 8 9 0 1 2", '.',
@@ -64,9 +66,15 @@ const SequenceRow kSequenceRows[] = {
     {"lone_zero_replaced", "0 0 7", '.', "0 | 0 | 7"},
     {"equals_repeats_operator", "2 + 3 = =", '.', "2 | 0 | 3 | 5 | 7"},
     {"subtract_repeats", "1 0 - 2 5 = =", '.', "1 | 10 | 0 | 2 | 25 | -15 | 25"},
-    {"divide_by_zero_refused", "6 / 0 =", '.', "6 | 0 | 0 | 0"},
-    {"refused_shows_previous_result", "8 * 2 = 5 / 0 =", '.', "8 | 0 | 2 | 16 | 165 | 0 | 0 | 16"},
-    {"negative_dividend_refused", "7 - 9 = / 2 =", '.', "7 | 0 | 9 | -2 | 0 | 2 | -2"},
+    {"divide_by_zero", "6 / 0 =", '.', "6 | 0 | 0 | " + kZeroDivide},
+    {"divide_by_zero_after_result", "8 * 2 = 5 / 0 =", '.', "8 | 0 | 2 | 16 | 165 | 0 | 0 | " + kZeroDivide},
+    {"zero_by_zero", "0 / 0 =", '.', "0 | 0 | 0 | " + kInvalid},
+    {"next_key_after_zero_divide", "6 / 0 = 3 =", '.', "6 | 0 | 0 | " + kZeroDivide + " | 3 | 2"},
+    {"negative_dividend", "7 - 9 = / 2 =", '.', "7 | 0 | 9 | -2 | 0 | 2 | -1"},
+    {"zero_dividend", "0 / 5 =", '.', "0 | 0 | 5 | 0"},
+    {"negative_dividend_cut", "1 0 - 1 6 = / 3 =", '.', "1 | 10 | 0 | 1 | 16 | -6 | 0 | 3 | -2"},
+    {"negative_divisor", "1 - 3 = / 4 = =", '.', "1 | 0 | 3 | -2 | 0 | 4 | -0.5 | 4"},
+    {"divide_repeats", "6 / 3 = =", '.', "6 | 0 | 3 | 2 | 3"},
     {"no_operator_shows_result", "5 =", '.', "5 | 0"},
     {"clear_keeps_pending", "2 + 3 = C 4 =", '.', "2 | 0 | 3 | 5 | 0 | 4 | 6"},
     {"no_running_total", "2 + 3 + 4 =", '.', "2 | 0 | 3 | 0 | 4 | 7"},
@@ -130,6 +138,9 @@ const FailureRow kFailureRows[] = {
     // storing the result, after SecondOperand took the shown 1E304.
     {"result_overflows", kE16 + " " + Repeat("=", 37), {kOpMultiply, 1e8, 1e304, 1e304, "1E304"}},
     {"result_keeps_overflowing", kE16 + " " + Repeat("=", 39), {kOpMultiply, 1e8, 1e304, 1e304, "1E304"}},
+    // A zero divisor: SecondOperand took the zero read, the rest stays.
+    {"zero_divide_keeps_result", "8 * 2 = 5 / 0 =", {kOpDivide, 165, 0, 16, "0"}},
+    {"zero_by_zero_keeps_result", "2 + 3 = C 0 / 0 =", {kOpDivide, 0, 0, 5, "0"}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, FailedKeys, ::testing::ValuesIn(kFailureRows),

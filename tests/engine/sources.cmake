@@ -7,5 +7,6 @@ set(engine_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/exact_decimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/examples_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/number_to_text_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/quotient_property_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/text_to_number_test.cpp
 )

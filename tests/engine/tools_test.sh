@@ -19,6 +19,11 @@ out=$(printf '1 2 + 3 = =\n1 0 - 2 5 = =\n' | "$bin/calc-keys"); rc=$?
 check keys-acceptance '1 | 12 | 0 | 3 | 15 | 27
 1 | 10 | 0 | 2 | 25 | -15 | 25' 0 "$out" $rc
 
+out=$(printf '9 / 0 =\n0 / 0 = 3\n7 - 9 = / 2 =\n' | "$bin/calc-keys"); rc=$?
+check keys-division-errors '9 | 0 | 0 | !Floating point division by zero.
+0 | 0 | 0 | !Invalid floating point operation. | 3
+7 | 0 | 9 | -2 | 0 | 2 | -1' 0 "$out" $rc
+
 out=$(printf 'N 0x1.6345785d8a000p+56\nT 1.234567E\nT 1E4999\n' | "$bin/calc-conv"); rc=$?
 check conv-acceptance "1E17
 0x9.e064a9cdc443915p-3

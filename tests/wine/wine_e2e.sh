@@ -9,7 +9,8 @@
 #    the display, which starts at x = 156;
 #  - the context menu on a right click, which presses nothing, and on the
 #    keyboard's Shift+F10 and Menu key;
-#  - the error box of an overflow and of an operator on the empty display,
+#  - the error box of an overflow, of a zero divisor and of an operator on
+#    the empty display,
 #    and the window going on after it;
 #  - the menu's Exit and the Exit word ending the program with status 0;
 #  - the user's locale: a comma as decimal separator, the display ending at
@@ -260,6 +261,12 @@ shows 2E2423
 press clear 9
 shows 9
 echo "ok: the overflow shows 2E2423, then the box \"Floating point overflow.\" captioned Nimbrel; the next keys work"
+press divide 0 equals
+error_box "Floating point division by zero."
+shows 0
+press clear 7 minus 9 equals divide 2 equals
+shows -1
+echo "ok: 9 / 0 = shows the box \"Floating point division by zero.\" and keeps 0; 7 - 9 = / 2 = shows -1"
 
 xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
 read -r _ menu_x menu_y menu_w menu_h < <(probe menu) || fail "no context menu after a right click"
