@@ -2,8 +2,7 @@
 
 namespace nimbrel {
 
-void PressKey(const KeyRow& key, Calculator& calc, KeyFace& face) {
-  if (key.clip != kNoClip) face.PlayClip(key.clip);
+void OperateKey(const KeyRow& key, Calculator& calc) {
   switch (key.kind) {
     case KeyKind::Digit:
       calc.DigitKey(key.legend);
@@ -18,6 +17,11 @@ void PressKey(const KeyRow& key, Calculator& calc, KeyFace& face) {
       calc.EqualsKey();
       break;
   }
+}
+
+void PressKey(const KeyRow& key, Calculator& calc, KeyFace& face) {
+  if (key.clip != kNoClip) face.PlayClip(key.clip);
+  OperateKey(key, calc);
   face.ShowDisplay(calc.registers().DisplayText);
 }
 

@@ -91,6 +91,10 @@ class KeyFace {
   ~KeyFace() = default;
 };
 
+// A key's register change alone: the key operation of its row. Throws what
+// the operation throws.
+void OperateKey(const KeyRow& key, Calculator& calc);
+
 // One key press: starts the row's clip (unless it has none), performs the key
 // operation, then shows the display text. An exception from the operation
 // propagates and the display step does not run.

@@ -27,8 +27,15 @@ namespace nimbrel {
 
 // The one decimal separator, written and accepted by both conversions; read at
 // the moment of each call, never cached. The front end sets it from the user's
-// locale; it should not be a digit, a sign, a space or the letter E.
+// locale; it must be one that IsUsableSeparator accepts.
 extern char DecimalPointChar;
+
+// Whether texts written with `c` as the separator read back as the same
+// numbers: not a digit, a sign, a space, E or e (a quarter would be "0E25"),
+// nor NUL.
+constexpr bool IsUsableSeparator(char c) {
+  return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != ' ' && c != 'E' && c != 'e' && c != '\0';
+}
 
 // General format, 15 significant digits, 1 to 22 characters; never throws.
 //  - NAN, INF, -INF; both zeros give "0".

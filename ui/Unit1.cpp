@@ -7,43 +7,94 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 
+#include "face/rules.h"
+#include "face/version.h"
+#include "resources/assets.h"
 #include "sound/clip_player.h"
 #include "ui/accessibility.h"
+#include "ui/error_box.h"
 #include "ui/face_fonts.h"
-#include "ui/placement.h"
-#include "ui/run_handler.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
 #include "ui/user_locale.h"
-#include "ui_Unit1.h"
 
 namespace nimbrel {
 
+namespace {
+
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+face::Point ToFace(const QPointF& p) { return {p.toPoint().x(), p.toPoint().y()}; }
+
+// The face's place rule on the work area of the screen that holds `wanted`
+// (or the primary screen when none does): the area its task bars and docks
+// leave free.
+QPoint PlaceOnItsScreen(QPoint wanted, QSize size) {
+  QScreen* screen = QGuiApplication::screenAt(wanted);
+  if (!screen) screen = QGuiApplication::primaryScreen();
+  if (!screen) return wanted;
+  const QRect area = screen->availableGeometry();
+  const face::Point placed = face::PlaceOnScreen({wanted.x(), wanted.y()}, {size.width(), size.height()},
+                                                 {area.x(), area.y(), area.width(), area.height()});
+  return {placed.x, placed.y};
+}
+
+face::Modifiers ModifiersOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers held = event.modifiers();
+  return {held.testFlag(Qt::ShiftModifier), held.testFlag(Qt::ControlModifier) || held.testFlag(Qt::MetaModifier),
+          held.testFlag(Qt::AltModifier)};
+}
+
+std::optional<face::NamedKey> NamedKeyOf(int key) {
+  switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      return face::NamedKey::Enter;
+    case Qt::Key_Escape:
+      return face::NamedKey::Escape;
+    case Qt::Key_Delete:
+      return face::NamedKey::Delete;
+    case Qt::Key_Insert:
+      return face::NamedKey::Insert;
+    case Qt::Key_Menu:
+      return face::NamedKey::Menu;
+    case Qt::Key_F10:
+      return face::NamedKey::F10;
+    case Qt::Key_C:
+      return face::NamedKey::C;
+    case Qt::Key_V:
+      return face::NamedKey::V;
+    default:
+      return std::nullopt;
+  }
+}
+
+}  // namespace
+
 TForm1::TForm1(ClipSink clipSink, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      ui_(std::make_unique<Ui::TForm1>()),
       clipSink_(std::move(clipSink)),
       clipPlayer_(clipSink_ ? nullptr : std::make_unique<ClipPlayer>()) {
   InstallFontSubstitutes();
-  ui_->setupUi(this);
+  setObjectName(QStringLiteral("Form1"));
+  setWindowTitle(FromUtf8(face::kWindowText));
+  QPalette grey = palette();
+  const QColor formColor(face::kFormColor.red, face::kFormColor.green, face::kFormColor.blue);
+  for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    grey.setColor(group, QPalette::Window, formColor);
+  }
+  setPalette(grey);
+  setAutoFillBackground(true);
+  setFont(QFont(FromUtf8(face::kFormFamily)));
   // The face is painted for this one size; with no frame the user can
   // neither move nor resize the window.
-  setFixedSize(503, 418);
-  move(PlaceOnItsScreen(QPoint(256, 140), size()));
-  for (TLabel* label : findChildren<TLabel*>()) {
-    label->setFont(WithInstalledFamilies(label->font()));
-    label->Loaded(RightToLeftLocale());
-  }
-  for (std::size_t i = 0; i < kKeypad.size(); ++i) {
-    const KeyRow& row = kKeypad[i];
-    const QString name = QString::fromLatin1(row.hotspot.data(), static_cast<qsizetype>(row.hotspot.size()));
-    auto* hotspot = findChild<TImage*>(name);
-    if (!hotspot) qFatal("Unit1.ui has no hotspot %s for a keypad row", qPrintable(name));
-    hotspots_[i] = hotspot;
-  }
-  // A click that closes the menu elsewhere must not press a key as well.
-  ui_->PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
+  setFixedSize(face::kFaceWidth, face::kFaceHeight);
+  move(PlaceOnItsScreen(QPoint(face::kFormLeft, face::kFormTop), size()));
+  MakeControls();
+  MakePopupMenu1();
+  face_ = std::make_unique<face::Face>(*this, RightToLeftLocale());
   WireHandlers();
   OpenToKeyboardAndReaders(*this);
   FormCreate(this);
@@ -51,28 +102,84 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
+void TForm1::MakeControls() {
+  const bool rightToLeft = RightToLeftLocale();
+  for (std::size_t i = 0; i < face::kStoredOrder.size(); ++i) {
+    const face::StoredControl& stored = face::kStoredOrder[i];
+    QWidget* control = nullptr;
+    if (stored.kind == face::ControlKind::Image) {
+      auto* image = new TImage(this);
+      if (stored.picture) image->setPictureFile(QString::fromLatin1(kFacePicturePath));
+      control = image;
+    } else {
+      auto* label = new TLabel(this);
+      QFont font(FromUtf8(stored.label.family));
+      font.setBold(stored.label.bold);
+      font.setPixelSize(stored.label.pixelHeight);
+      label->setFont(WithInstalledFamilies(font));
+      if (stored.label.hasColor)
+        label->setColor(QColor(stored.label.color.red, stored.label.color.green, stored.label.color.blue));
+      label->setRightToLeftInForce(face::ReadsRightToLeft(i, rightToLeft));
+      control = label;
+    }
+    control->setObjectName(FromUtf8(stored.name));
+    control->setGeometry(stored.bounds.x, stored.bounds.y, stored.bounds.width, stored.bounds.height);
+    if (stored.handCursor) control->setCursor(Qt::PointingHandCursor);
+    controls_[i] = control;
+  }
+}
+
+void TForm1::MakePopupMenu1() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+  // A click that closes the menu elsewhere must not press a key as well.
+  PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
+  for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
+    const face::MenuItem& item = face::kMenu[i];
+    QAction* action = item.command.kind == face::CommandKind::None ? PopupMenu1->addSeparator()
+                                                                   : PopupMenu1->addAction(FromUtf8(item.caption));
+    action->setObjectName(FromUtf8(item.name));
+    menuItems_[i] = action;
+  }
+}
+
 void TForm1::WireHandlers() {
-  const auto wire = [this](TImage* image, void (TForm1::*handler)(QObject*)) {
+  const auto wire = [this](std::size_t control, void (TForm1::*handler)(QObject*)) {
+    auto* image = static_cast<TImage*>(controls_[control]);
     image->OnClick = [this, image, handler] { (this->*handler)(image); };
   };
-  wire(ui_->Image2, &TForm1::Image2Click);
-  wire(ui_->Image4, &TForm1::Image4Click);
-  wire(ui_->Image5, &TForm1::Image5Click);
-  wire(ui_->Image6, &TForm1::Image6Click);
-  wire(ui_->Image27, &TForm1::Image27Click);
-  wire(ui_->Image28, &TForm1::Image28Click);
-  wire(ui_->Image29, &TForm1::Image29Click);
-  wire(ui_->Image30, &TForm1::Image30Click);
-  wire(ui_->Image31, &TForm1::Image31Click);
-  wire(ui_->Image32, &TForm1::Image32Click);
-  wire(ui_->Image33, &TForm1::Image33Click);
-  wire(ui_->Image34, &TForm1::Image34Click);
-  wire(ui_->Image35, &TForm1::Image35Click);
-  wire(ui_->Image36, &TForm1::Image36Click);
-  wire(ui_->Image37, &TForm1::Image37Click);
-  wire(ui_->Image38, &TForm1::Image38Click);
-  wire(ui_->Image1, &TForm1::Image1Click);
-  wire(ui_->Image19, &TForm1::Image19Click);
+  // Names are looked up while compiling: a misspelt one does not build.
+  wire(face::StoredIndex("Image2"), &TForm1::Image2Click);
+  wire(face::StoredIndex("Image4"), &TForm1::Image4Click);
+  wire(face::StoredIndex("Image5"), &TForm1::Image5Click);
+  wire(face::StoredIndex("Image6"), &TForm1::Image6Click);
+  wire(face::StoredIndex("Image27"), &TForm1::Image27Click);
+  wire(face::StoredIndex("Image28"), &TForm1::Image28Click);
+  wire(face::StoredIndex("Image29"), &TForm1::Image29Click);
+  wire(face::StoredIndex("Image30"), &TForm1::Image30Click);
+  wire(face::StoredIndex("Image31"), &TForm1::Image31Click);
+  wire(face::StoredIndex("Image32"), &TForm1::Image32Click);
+  wire(face::StoredIndex("Image33"), &TForm1::Image33Click);
+  wire(face::StoredIndex("Image34"), &TForm1::Image34Click);
+  wire(face::StoredIndex("Image35"), &TForm1::Image35Click);
+  wire(face::StoredIndex("Image36"), &TForm1::Image36Click);
+  wire(face::StoredIndex("Image37"), &TForm1::Image37Click);
+  wire(face::StoredIndex("Image38"), &TForm1::Image38Click);
+  wire(face::StoredIndex("Image1"), &TForm1::Image1Click);
+  wire(face::StoredIndex("Image19"), &TForm1::Image19Click);
+}
+
+TLabel* TForm1::LabelAt(std::size_t control) const { return static_cast<TLabel*>(controls_.at(control)); }
+
+void TForm1::ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) {
+  TLabel* label = LabelAt(control);
+  label->setGeometry(bounds.x, bounds.y, bounds.width, bounds.height);
+  label->setCaption(FromUtf8(caption));
+}
+
+face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
+  const QSize size = LabelAt(control)->Measure(FromUtf8(text));
+  return {size.width(), size.height()};
 }
 
 void TForm1::PlayClip(ClipId clip) {
@@ -83,48 +190,50 @@ void TForm1::PlayClip(ClipId clip) {
   clipPlayer_->PlayClip(clip);
 }
 
-void TForm1::ShowDisplay(const std::string& text) {
-  ui_->Label1->setCaption(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
+void TForm1::ShowErrorBox(const std::string& text) { nimbrel::ShowErrorBox(text); }
+
+std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen) {
+  const QPoint at = screen ? QPoint(screen->x, screen->y) : mapToGlobal(QPoint(0, 0));
+  // exec returns once the menu has closed.
+  QAction* chosen = PopupMenu1->exec(at);
+  for (std::size_t i = 0; i < menuItems_.size(); ++i) {
+    if (chosen && chosen == menuItems_[i]) return i;
+  }
+  return std::nullopt;
 }
 
-void TForm1::Press(const KeyRow& key) { PressKey(key, calculator_, *this); }
+void TForm1::Close() { close(); }
+
+void TForm1::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(FromUtf8(text)); }
+
+std::string TForm1::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
 
 void TForm1::FormCreate(QObject*) {}
-void TForm1::Image2Click(QObject*) { Press(KeyAt("Image2")); }
-void TForm1::Image4Click(QObject*) { Press(KeyAt("Image4")); }
-void TForm1::Image5Click(QObject*) { Press(KeyAt("Image5")); }
-void TForm1::Image6Click(QObject*) { Press(KeyAt("Image6")); }
-void TForm1::Image27Click(QObject*) { Press(KeyAt("Image27")); }
-void TForm1::Image28Click(QObject*) { Press(KeyAt("Image28")); }
-void TForm1::Image29Click(QObject*) { Press(KeyAt("Image29")); }
-void TForm1::Image30Click(QObject*) { Press(KeyAt("Image30")); }
-void TForm1::Image31Click(QObject*) { Press(KeyAt("Image31")); }
-void TForm1::Image32Click(QObject*) { Press(KeyAt("Image32")); }
-void TForm1::Image33Click(QObject*) { Press(KeyAt("Image33")); }
-void TForm1::Image34Click(QObject*) { Press(KeyAt("Image34")); }
-void TForm1::Image35Click(QObject*) { Press(KeyAt("Image35")); }
-void TForm1::Image36Click(QObject*) { Press(KeyAt("Image36")); }
-void TForm1::Image37Click(QObject*) { Press(KeyAt("Image37")); }
-void TForm1::Image38Click(QObject*) { Press(KeyAt("Image38")); }
-void TForm1::Image1Click(QObject*) { PlayClip(kGreetingClip); }
-void TForm1::About1Click(QObject*) { PlayClip(kGreetingClip); }
-void TForm1::Image19Click(QObject*) { close(); }
-void TForm1::Close1Click(QObject*) { close(); }
-
-void TForm1::PopupAt(const QPoint& globalPos) {
-  // exec returns once the menu has closed, so the handler runs after it.
-  QAction* chosen = ui_->PopupMenu1->exec(globalPos);
-  if (chosen == ui_->About1) {
-    RunHandler([this] { About1Click(ui_->About1); });
-  } else if (chosen == ui_->Close1) {
-    RunHandler([this] { Close1Click(ui_->Close1); });
-  }
-}
+void TForm1::Image2Click(QObject*) { face_->Execute(face::CommandAt("Image2")); }
+void TForm1::Image4Click(QObject*) { face_->Execute(face::CommandAt("Image4")); }
+void TForm1::Image5Click(QObject*) { face_->Execute(face::CommandAt("Image5")); }
+void TForm1::Image6Click(QObject*) { face_->Execute(face::CommandAt("Image6")); }
+void TForm1::Image27Click(QObject*) { face_->Execute(face::CommandAt("Image27")); }
+void TForm1::Image28Click(QObject*) { face_->Execute(face::CommandAt("Image28")); }
+void TForm1::Image29Click(QObject*) { face_->Execute(face::CommandAt("Image29")); }
+void TForm1::Image30Click(QObject*) { face_->Execute(face::CommandAt("Image30")); }
+void TForm1::Image31Click(QObject*) { face_->Execute(face::CommandAt("Image31")); }
+void TForm1::Image32Click(QObject*) { face_->Execute(face::CommandAt("Image32")); }
+void TForm1::Image33Click(QObject*) { face_->Execute(face::CommandAt("Image33")); }
+void TForm1::Image34Click(QObject*) { face_->Execute(face::CommandAt("Image34")); }
+void TForm1::Image35Click(QObject*) { face_->Execute(face::CommandAt("Image35")); }
+void TForm1::Image36Click(QObject*) { face_->Execute(face::CommandAt("Image36")); }
+void TForm1::Image37Click(QObject*) { face_->Execute(face::CommandAt("Image37")); }
+void TForm1::Image38Click(QObject*) { face_->Execute(face::CommandAt("Image38")); }
+void TForm1::Image1Click(QObject*) { face_->Execute(face::CommandAt("Image1")); }
+void TForm1::Image19Click(QObject*) { face_->Execute(face::CommandAt("Image19")); }
+void TForm1::About1Click(QObject*) { face_->Execute(face::kMenu[face::MenuIndex("About1")].command); }
+void TForm1::Close1Click(QObject*) { face_->Execute(face::kMenu[face::MenuIndex("Close1")].command); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   // The background follows the client area; its picture stays unscaled at
   // the top-left, and the grey window shows beyond it.
-  ui_->Image39->setGeometry(rect());
+  controls_[face::StoredIndex("Image39")]->setGeometry(rect());
   QWidget::resizeEvent(event);
 }
 
@@ -136,86 +245,45 @@ void TForm1::paintEvent(QPaintEvent* event) {
   QMetaObject::invokeMethod(this, &TForm1::FirstFramePainted, Qt::QueuedConnection);
 }
 
+// The controls pass every mouse event on to here, in window coordinates.
+void TForm1::mousePressEvent(QMouseEvent* event) {
+  event->setAccepted(event->button() == Qt::LeftButton);
+  if (event->isAccepted()) face_->PointerDown(ToFace(event->position()), false);
+}
+
+void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->setAccepted(event->button() == Qt::LeftButton);
+  if (event->isAccepted()) face_->PointerDown(ToFace(event->position()), true);
+}
+
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
-  // Hotspots, labels and the background pass every button but the left one
-  // on to here. The right button's release opens the menu, wherever it is.
-  if (event->button() == Qt::RightButton) {
+  if (event->button() == Qt::LeftButton) {
     event->accept();
-    PopupAt(event->globalPosition().toPoint());
-    return;
+    face_->PointerUp(ToFace(event->position()));
+  } else if (event->button() == Qt::RightButton) {
+    // The right button's release opens the menu, wherever it is.
+    event->accept();
+    face_->OpenMenu(ToFace(event->globalPosition()));
+  } else {
+    event->ignore();
   }
-  event->ignore();
 }
 
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   // The mouse's request comes with the right-button press on X11; the menu
   // waits for the release instead. The keyboard's opens it at the corner.
-  if (event->reason() != QContextMenuEvent::Mouse) PopupAt(mapToGlobal(QPoint(0, 0)));
+  if (event->reason() != QContextMenuEvent::Mouse) face_->OpenMenu(std::nullopt);
 }
-
-bool TForm1::TypeKey(char typed) {
-  const KeyRow* key = FindKeyByTyped(typed);
-  if (!key) return false;
-  TImage* hotspot = hotspots_[static_cast<std::size_t>(key - kKeypad.data())];
-  return hotspot->Click();
-}
-
-void TForm1::CopyDisplay() { QGuiApplication::clipboard()->setText(ui_->Label1->caption()); }
-
-void TForm1::PasteKeys() {
-  // Only what a user could type on the keypad reaches the calculator, and
-  // only through its keys; a key that fails ends the paste with its box.
-  const QString text = QGuiApplication::clipboard()->text();
-  for (const QChar c : text) {
-    const char typed = c.toLatin1();
-    const KeyRow* key = c.unicode() > ' ' && c.unicode() < 0x7f ? FindKeyByTyped(typed) : nullptr;
-    if (!key || key->kind == KeyKind::Clear) continue;
-    if (!TypeKey(typed)) return;
-  }
-}
-
-namespace {
-
-// What the keypad table knows a keyboard key as: the character it types, or a
-// stand-in for the keys that type none.
-char TypedBy(const QKeyEvent& event) {
-  switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-      return kTypedEnter;
-    case Qt::Key_Escape:
-      return kTypedEscape;
-    case Qt::Key_Delete:
-      return kTypedDelete;
-    default:
-      break;
-  }
-  // Shift and the keypad may change the character; a shortcut key does not
-  // type one.
-  if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return '\0';
-  const QString text = event.text();
-  return text.size() == 1 && text[0].unicode() > ' ' && text[0].unicode() < 0x7f ? text[0].toLatin1() : '\0';
-}
-
-}  // namespace
 
 void TForm1::keyPressEvent(QKeyEvent* event) {
-  const bool menuKey =
-      event->key() == Qt::Key_Menu || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
-  if (menuKey) {
+  const face::Modifiers modifiers = ModifiersOf(*event);
+  const std::optional<face::NamedKey> named = NamedKeyOf(event->key());
+  const QString text = event->text();
+  if (named && face_->KeyNamed(*named, modifiers)) {
     event->accept();
-    PopupAt(mapToGlobal(QPoint(0, 0)));
-  } else if (event->matches(QKeySequence::Copy)) {
+  } else if (text.size() == 1 && face_->CharacterTyped(text[0].unicode(), modifiers)) {
     event->accept();
-    CopyDisplay();
-  } else if (event->matches(QKeySequence::Paste)) {
-    event->accept();
-    PasteKeys();
-  } else if (const char typed = TypedBy(*event); FindKeyByTyped(typed)) {
-    // Held down, a key repeats as repeated clicks would.
-    event->accept();
-    TypeKey(typed);
   } else {
     event->ignore();
   }

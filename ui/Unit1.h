@@ -1,28 +1,30 @@
 #pragma once
-// TForm1, the calculator's one window: the painted face, the hotspots over its
-// keys, the display label and the context menu, laid out by Unit1.ui in their
-// stored order (later controls lie over earlier ones, for painting and for the
-// mouse).
+// TForm1, the calculator's one window on the Linux desktop: the painted face,
+// the hotspots over its keys, the labels and the context menu, made from the
+// face's stored layout (face/layout.h) in their stored order (later controls
+// lie over earlier ones, for painting and for the mouse).
 //
-// Every click travels one road: hotspot -> handler of TForm1 -> clip -> key
-// operation -> caption of Label1. The handlers are thin: a key's handler hands
-// its keypad row to PressKey, for which this window is the KeyFace (clips go
-// to the clip sink, the display text to Label1). The registers live in the
-// Calculator this window owns.
+// TForm1 is the face's view: it turns Qt's events into calls of the Face it
+// owns (the left button, the menu's requests, keys) and carries out what the
+// Face asks (a label's caption and place, a clip, the error box, the menu, the
+// clipboard, closing). Every click travels one road: hotspot -> Face ->
+// clip -> key operation -> caption of Label1. The handlers named after the
+// controls (Image33Click, About1Click, ...) hand their control's command to
+// the Face; the keyboard's focus and screen readers reach them through the
+// hotspots (TImage::Click).
 
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include <QWidget>
 
-#include "engine/calculator.h"
-#include "engine/keypad.h"
+#include "face/face.h"
+#include "face/layout.h"
 
-namespace Ui {
-class TForm1;
-}
 class QAction;
 class QMenu;
 
@@ -32,7 +34,7 @@ class ClipPlayer;
 class TImage;
 class TLabel;
 
-class TForm1 : public QWidget, public KeyFace {
+class TForm1 : public QWidget, public face::FaceView {
   Q_OBJECT
 
  public:
@@ -44,11 +46,18 @@ class TForm1 : public QWidget, public KeyFace {
   explicit TForm1(ClipSink clipSink = {}, QWidget* parent = nullptr);
   ~TForm1() override;
 
-  // KeyFace
-  void PlayClip(ClipId clip) override;
-  void ShowDisplay(const std::string& text) override;
+  const Registers& registers() const noexcept { return face_->registers(); }
+  face::Face& Face() { return *face_; }
 
-  const Registers& registers() const noexcept { return calculator_.registers(); }
+  // face::FaceView
+  void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
+  face::Size MeasureText(std::size_t control, std::string_view text) override;
+  void PlayClip(ClipId clip) override;
+  void ShowErrorBox(const std::string& text) override;
+  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen) override;
+  void Close() override;
+  void SetClipboardText(const std::string& text) override;
+  std::string ClipboardText() override;
 
   // Handlers, each named after its control and event; Sender is ignored.
   void FormCreate(QObject* Sender);
@@ -73,16 +82,6 @@ class TForm1 : public QWidget, public KeyFace {
   void About1Click(QObject* Sender);
   void Close1Click(QObject* Sender);
 
-  // Opens PopupMenu1 at a screen point and, once it has closed, runs the
-  // handler of the item chosen.
-  void PopupAt(const QPoint& globalPos);
-
-  // A key typed on the keyboard (a character, or one of the kTyped constants
-  // of the keypad table): clicks the hotspot of the key it types, so it runs
-  // the same handler as a click. Returns false when it types no key or the
-  // key failed (the error box has then been shown).
-  bool TypeKey(char typed);
-
  signals:
   // Once, just after the first frame is out: the moment for whatever the
   // face does not need to appear (the start-up tuning, start_up.h).
@@ -91,21 +90,24 @@ class TForm1 : public QWidget, public KeyFace {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  void Press(const KeyRow& key);
-  void CopyDisplay();
-  void PasteKeys();
+  void MakeControls();
+  void MakePopupMenu1();
   void WireHandlers();
+  TLabel* LabelAt(std::size_t control) const;
 
-  std::unique_ptr<Ui::TForm1> ui_;
-  Calculator calculator_;
   ClipSink clipSink_;
   std::unique_ptr<ClipPlayer> clipPlayer_;
-  std::array<TImage*, kKeypad.size()> hotspots_{};  // of kKeypad's rows, in order
+  std::array<QWidget*, face::kStoredOrder.size()> controls_{};  // in stored order
+  QMenu* PopupMenu1 = nullptr;
+  std::array<QAction*, face::kMenu.size()> menuItems_{};  // About1, N1, Close1
+  std::unique_ptr<face::Face> face_;
   bool painted_ = false;
 };
 

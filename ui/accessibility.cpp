@@ -14,49 +14,32 @@
 #include <QTextLayout>
 #include <QtMath>
 
-#include "engine/keypad.h"
+#include "face/accessible.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
-#include "ui/translations.h"
 
 namespace nimbrel {
 namespace {
 
-// The keys as painted, row by row, by their legends.
-constexpr std::string_view kPaintedRows = "123+456-789*C0=/";
-static_assert(kPaintedRows.size() == kKeypad.size());
-static_assert(std::ranges::all_of(kPaintedRows, [](char legend) { return FindKeyByLegend(legend) != nullptr; }));
-
-constexpr std::string_view kDisplay = "Label1";
-constexpr std::string_view kFigure = "Image1";
-constexpr std::string_view kExitWord = "Image19";
-
-// Names of the controls that are not keys, translated in the "Face" context.
-constexpr const char* kDisplayName = QT_TRANSLATE_NOOP("Face", "Display");
-constexpr const char* kDisplayShowing = QT_TRANSLATE_NOOP("Face", "Display, %1");
-constexpr const char* kFigureName = QT_TRANSLATE_NOOP("Face", "Greeting");
-constexpr const char* kExitWordName = QT_TRANSLATE_NOOP("Face", "Exit");
-
-QString FromView(std::string_view text) {
-  return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-}
+QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The objectNames the keyboard reaches, in reading order.
 std::vector<QString> ReadingOrder() {
-  std::vector<QString> order{FromView(kDisplay)};
-  for (const char legend : kPaintedRows) order.push_back(FromView(FindKeyByLegend(legend)->hotspot));
-  order.push_back(FromView(kFigure));
-  order.push_back(FromView(kExitWord));
+  std::vector<QString> order;
+  for (const std::size_t control : face::kReadingOrder) order.push_back(FromView(face::kStoredOrder[control].name));
   return order;
 }
 
 bool IsHotspot(const QObject& object) {
-  const QString name = object.objectName();
-  return name == FromView(kFigure) || name == FromView(kExitWord) ||
-         std::ranges::any_of(kKeypad, [&](const KeyRow& row) { return name == FromView(row.hotspot); });
+  const std::size_t control = face::FindStored(object.objectName().toStdString());
+  return control < face::kStoredOrder.size() && face::kStoredOrder[control].command.kind != face::CommandKind::None;
 }
 
-bool IsDisplay(const QObject& object) { return object.objectName() == FromView(kDisplay); }
+bool IsDisplay(const QObject& object) {
+  return object.objectName() == FromView(face::kStoredOrder[face::kDisplay].name);
+}
+
+QString Translated(face::SpokenName name) { return QCoreApplication::translate(name.context, name.text); }
 
 // A hotspot, to assistive technology: a push button whose press action does
 // what a click does.
@@ -91,8 +74,8 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
     // Screen readers read a label by its name, not its text: the display's
     // says what it is and what it shows.
     const QString& shown = label()->caption();
-    if (shown.isEmpty()) return QCoreApplication::translate("Face", kDisplayName);
-    return QCoreApplication::translate("Face", kDisplayShowing).arg(shown);
+    if (shown.isEmpty()) return Translated(face::NameOf(face::kDisplay));
+    return QCoreApplication::translate(face::kFaceContext, face::kDisplayShowing).arg(shown);
   }
 
   QAccessible::State state() const override {
@@ -263,16 +246,7 @@ class FaceKeyboard : public QObject {
 
   void Name() {
     for (TImage* hotspot : hotspots_) {
-      const QString name = hotspot->objectName();
-      if (name == FromView(kFigure)) {
-        hotspot->setAccessibleName(QCoreApplication::translate("Face", kFigureName));
-      } else if (name == FromView(kExitWord)) {
-        hotspot->setAccessibleName(QCoreApplication::translate("Face", kExitWordName));
-      } else {
-        const auto row =
-            std::ranges::find_if(kKeypad, [&](const KeyRow& key) { return name == FromView(key.hotspot); });
-        hotspot->setAccessibleName(SpokenName(*row));
-      }
+      hotspot->setAccessibleName(Translated(face::NameOf(face::FindStored(hotspot->objectName().toStdString()))));
     }
     // The display's name is not stored with it: readers are told to ask again.
     QAccessibleEvent renamed(&display_, QAccessible::NameChanged);
@@ -299,7 +273,7 @@ void OpenToKeyboardAndReaders(QWidget& form) {
   TLabel* display = nullptr;
   for (const QString& name : ReadingOrder()) {
     auto* control = form.findChild<QWidget*>(name);
-    if (!control) qFatal("Unit1.ui has no control %s for the keyboard to reach", qPrintable(name));
+    if (!control) qFatal("the window has no control %s for the keyboard to reach", qPrintable(name));
     // Tab, not a click: the mouse works the face as it always has.
     control->setFocusPolicy(Qt::TabFocus);
     if (previous) QWidget::setTabOrder(previous, control);
@@ -307,7 +281,7 @@ void OpenToKeyboardAndReaders(QWidget& form) {
     if (auto* hotspot = qobject_cast<TImage*>(control)) hotspots.push_back(hotspot);
     if (auto* label = qobject_cast<TLabel*>(control)) display = label;
   }
-  if (!display) qFatal("Unit1.ui's display is not a label");
+  if (!display) qFatal("the display is not a label");
   // The window starts on the display, where a screen reader begins to read:
   // Qt's own choice follows the order of creation, not the order of Tab.
   display->setFocus();

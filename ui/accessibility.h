@@ -20,7 +20,8 @@ class QWidget;
 
 namespace nimbrel {
 
-// Opens `form`, laid out by Unit1.ui, to the keyboard and to screen readers.
+// Opens `form`, made from the face's stored layout, to the keyboard and to
+// screen readers.
 // Call once its controls exist. The names follow the translators installed,
 // then and later.
 void OpenToKeyboardAndReaders(QWidget& form);

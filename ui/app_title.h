@@ -1,15 +1,17 @@
 #pragma once
-// The application's title, which captions the error box: the program file's
-// name without its folder, cut at its first dot, with a capital first letter
-// and the rest in lower case ("build/bin/nimbrel" gives "Nimbrel"), at most
-// 255 characters. Linux programs are named in lower case, so the capital is
-// ours to add.
+// The application's title on Linux (face/rules.h, ApplicationTitle): Linux
+// programs are named in lower case, so "build/bin/nimbrel" is titled
+// "Nimbrel".
 
 #include <QString>
 #include <string_view>
 
+#include "face/rules.h"
+
 namespace nimbrel {
 
-QString ApplicationTitle(std::string_view programPath);
+inline QString ApplicationTitle(std::string_view programPath) {
+  return QString::fromUtf8(face::ApplicationTitle(programPath, "/", /*capitalFirst=*/true));
+}
 
 }  // namespace nimbrel

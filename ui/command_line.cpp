@@ -4,12 +4,11 @@
 #include <cstring>
 #include <string_view>
 
+#include "face/version.h"
+
 namespace nimbrel {
 
 namespace {
-
-// From the project's name and version (ui/CMakeLists.txt).
-constexpr std::string_view kVersionLine = NIMBREL_NAME " " NIMBREL_VERSION "\n";
 
 constexpr std::string_view kUsage =
     "Usage: nimbrel [--help | --version]\n"
@@ -34,7 +33,7 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
     }
   }
   if (help) return {false, 0, std::string(kUsage), ""};
-  if (version) return {false, 0, std::string(kVersionLine), ""};
+  if (version) return {false, 0, std::string(face::kWindowText) + "\n", ""};
   return {};
 }
 

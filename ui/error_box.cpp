@@ -4,15 +4,13 @@
 #include <QMessageBox>
 #include <QWidget>
 
-#include "engine/errors.h"
-
 namespace nimbrel {
 
-void ShowErrorBox(const Exception& error) noexcept {
+void ShowErrorBox(const std::string& text) noexcept {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
-  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
-                  QString::fromUtf8(ErrorBoxText(error.Message())), QMessageBox::Ok, QApplication::activeWindow());
+  QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), QString::fromUtf8(text), QMessageBox::Ok,
+                  QApplication::activeWindow());
   box.setObjectName("ErrorBox");
   box.setWindowModality(Qt::ApplicationModal);
   box.setTextFormat(Qt::PlainText);  // a display text is data, never markup

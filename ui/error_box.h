@@ -5,11 +5,12 @@
 // open; afterwards the window goes on with the registers as the failed key
 // left them.
 
-#include "engine/errors.h"
+#include <string>
 
 namespace nimbrel {
 
-// Returns when the user has closed the box. Releases any mouse capture first.
-void ShowErrorBox(const Exception& error) noexcept;
+// Shows `text` (the face's box text, face::ErrorBoxTextOf). Returns when the
+// user has closed the box. Releases any mouse capture first.
+void ShowErrorBox(const std::string& text) noexcept;
 
 }  // namespace nimbrel

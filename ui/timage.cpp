@@ -2,11 +2,7 @@
 
 #include <QFileInfo>
 #include <QImageReader>
-#include <QMouseEvent>
 #include <QPainter>
-
-#include "ui/left_button.h"
-#include "ui/run_handler.h"
 
 namespace nimbrel {
 namespace {
@@ -60,23 +56,8 @@ const QPixmap& TImage::Shown() {
   return larger_;
 }
 
-// Qt's implicit grab keeps every event of a press with the control pressed.
-void TImage::mousePressEvent(QMouseEvent* event) {
-  if (TakeLeftButton(event)) marked_ = true;
+void TImage::Click() {
+  if (OnClick) OnClick();
 }
-
-// The press that completes a double click captures but does not mark.
-void TImage::mouseDoubleClickEvent(QMouseEvent* event) {
-  if (TakeLeftButton(event)) marked_ = false;
-}
-
-void TImage::mouseReleaseEvent(QMouseEvent* event) {
-  if (!TakeLeftButton(event)) return;
-  const bool fire = marked_ && rect().contains(event->position().toPoint());
-  marked_ = false;  // cleared first: a failing handler leaves no click behind
-  if (fire) Click();
-}
-
-bool TImage::Click() { return OnClick && RunHandler(OnClick); }
 
 }  // namespace nimbrel

@@ -2,14 +2,10 @@
 // TImage: one picture control of the calculator's face.
 //
 // The face is a single painted picture; the keys, the figure and the Exit word
-// are made to work by picture-less TImages lying over them (hotspots). A
-// hotspot needs its own click rule, not QAbstractButton's: the control under a
-// left press takes the capture, a single press marks it, the press that
-// completes a double click does not, and on release the mark is cleared before
-// the click fires, and only when the release point is inside the control's
-// own rectangle. So a double click on a key enters it once, and sliding off a
-// key before letting go cancels it. Other buttons are left to the window,
-// which opens its context menu on a right-button release.
+// are made to work by picture-less TImages lying over them (hotspots). Mouse
+// presses go on to the window, whose face applies the click rule
+// (face/click_rule.h); a TImage is here for what only a widget can carry: the
+// picture, the cursor, the keyboard's focus and a screen reader's action.
 
 #include <functional>
 
@@ -39,20 +35,15 @@ class TImage : public QWidget {
   const QString& pictureFile() const { return pictureFile_; }
   void setPictureFile(const QString& path);
 
-  // The click handler; run through RunHandler, so an error it raises ends in
-  // the error box, never in Qt's event dispatch.
+  // The click handler: a handler of the form, which hands the hotspot's
+  // command to the face.
   std::function<void()> OnClick;
 
-  // Does what a click does, for the mouse, the keyboard and screen readers
-  // alike. Returns false when there is no handler or it failed (the error box
-  // has then been shown).
-  bool Click();
+  // Does what a click does, for the keyboard's focus and screen readers.
+  void Click();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
   // The picture for this control's device pixel ratio.
@@ -62,7 +53,6 @@ class TImage : public QWidget {
   QString pictureFile_;
   QString largerFile_;  // the "@2x" picture; read when first shown
   QPixmap larger_;
-  bool marked_ = false;
 };
 
 }  // namespace nimbrel

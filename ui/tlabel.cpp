@@ -4,10 +4,7 @@
 
 #include <QAccessible>
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
-
-#include "ui/left_button.h"
 
 namespace nimbrel {
 
@@ -24,7 +21,6 @@ void TLabel::setCaption(const QString& caption) {
   const QString previous = std::exchange(caption_, caption);
   // Screen readers hear what the label shows, the display's text included.
   setAccessibleName(caption_);
-  AdjustBounds();
   update();
   // They are told of the new text whether or not the label has focus, so a
   // key pressed anywhere is followed by the display it leaves.
@@ -45,23 +41,7 @@ void TLabel::setPixelHeight(int pixels) {
   setFont(f);
 }
 
-void TLabel::Loaded(bool rightToLeftLocale) {
-  rtlInForce_ = biDiRightToLeft_ && rightToLeftLocale;
-  loaded_ = true;
-  AdjustBounds();
-}
-
-void TLabel::AdjustBounds() {
-  if (!loaded_) return;
-  const QFontMetrics metrics(font());
-  const QString measured = caption_.isEmpty() ? QStringLiteral(" ") : caption_;
-  const QSize size = metrics.size(kTextFlags, measured);
-  if (rtlInForce_) {
-    setGeometry(geometry().right() + 1 - size.width(), y(), size.width(), size.height());
-  } else {
-    resize(size);
-  }
-}
+QSize TLabel::Measure(const QString& text) const { return QFontMetrics(font()).size(kTextFlags, text); }
 
 void TLabel::paintEvent(QPaintEvent*) {
   if (caption_.isEmpty()) return;
@@ -76,15 +56,5 @@ void TLabel::paintEvent(QPaintEvent*) {
     painter.drawText(rect(), kTextFlags | Qt::AlignLeft, caption_);
   }
 }
-
-void TLabel::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) AdjustBounds();
-  QWidget::changeEvent(event);
-}
-
-// A left press on a label is taken and does nothing.
-void TLabel::mousePressEvent(QMouseEvent* event) { TakeLeftButton(event); }
-void TLabel::mouseDoubleClickEvent(QMouseEvent* event) { TakeLeftButton(event); }
-void TLabel::mouseReleaseEvent(QMouseEvent* event) { TakeLeftButton(event); }
 
 }  // namespace nimbrel

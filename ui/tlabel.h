@@ -1,15 +1,13 @@
 #pragma once
 // TLabel: a caption drawn straight onto the calculator's face.
 //
-// The labels are transparent (the painted face shows around and behind their
-// letters) and size themselves to their text as one line, an empty caption
-// being measured as one space. The display label reads right to left when the
-// user's locale does: it then keeps its right edge where it is and grows to
-// the left, and lays its text out with a right-to-left paragraph direction,
-// so a negative number shows its minus sign at the right end.
-//
-// A label is not transparent to the mouse: a press on it is captured by it and
-// does nothing, as the hotspot under it must not fire.
+// The labels are transparent: the painted face shows around and behind their
+// letters. Where a label lies for its text is the face's rule (face/rules.h);
+// the window places it there. The display label reads right to left when the
+// user's locale does: it then lays its text out with a right-to-left
+// paragraph direction, so a negative number shows its minus sign at the
+// right end. Mouse presses on a label go on to the window, whose face decides
+// what they do (nothing: a label takes a left press and does nothing).
 
 #include <QColor>
 #include <QString>
@@ -19,10 +17,6 @@ namespace nimbrel {
 
 class TLabel : public QWidget {
   Q_OBJECT
-  Q_PROPERTY(QString caption READ caption WRITE setCaption)
-  Q_PROPERTY(QColor color READ color WRITE setColor)
-  Q_PROPERTY(int pixelHeight READ pixelHeight WRITE setPixelHeight)
-  Q_PROPERTY(bool biDiRightToLeft READ biDiRightToLeft WRITE setBiDiRightToLeft)
 
  public:
   explicit TLabel(QWidget* parent = nullptr);
@@ -40,32 +34,21 @@ class TLabel : public QWidget {
   int pixelHeight() const;
   void setPixelHeight(int pixels);
 
-  // The label's own reading-direction setting; in force only when the
-  // layout is loaded under a right-to-left locale.
-  bool biDiRightToLeft() const { return biDiRightToLeft_; }
-  void setBiDiRightToLeft(bool rightToLeft) { biDiRightToLeft_ = rightToLeft; }
+  // Whether the label reads right to left (the face's rule for this label
+  // under the user's locale).
   bool rightToLeftInForce() const { return rtlInForce_; }
+  void setRightToLeftInForce(bool rightToLeft) { rtlInForce_ = rightToLeft; }
 
-  // Called once the whole layout has been read: from here on the label
-  // follows its text. rightToLeftLocale says whether the user's locale
-  // writes right to left.
-  void Loaded(bool rightToLeftLocale);
+  // The size of one line of `text` in the label's font.
+  QSize Measure(const QString& text) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
-  void changeEvent(QEvent* event) override;
-  void mousePressEvent(QMouseEvent* event) override;
-  void mouseDoubleClickEvent(QMouseEvent* event) override;
-  void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void AdjustBounds();
-
   QString caption_;
   QColor color_;
-  bool biDiRightToLeft_ = false;
   bool rtlInForce_ = false;
-  bool loaded_ = false;
 };
 
 }  // namespace nimbrel

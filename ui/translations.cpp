@@ -1,7 +1,5 @@
 #include "ui/translations.h"
 
-#include <string>
-
 #include <QCoreApplication>
 #include <QTranslator>
 
@@ -17,13 +15,6 @@ bool InstallTranslations(QCoreApplication& app, const QLocale& language) {
     return false;
   }
   return true;
-}
-
-QString SpokenName(const KeyRow& key) {
-  // The engine's names are its own, free of Qt: the translator finds them by
-  // their English text in the "Keypad" context.
-  const std::string source(key.spokenName);
-  return QCoreApplication::translate("Keypad", source.c_str());
 }
 
 }  // namespace nimbrel

@@ -7,8 +7,6 @@
 #include <QLocale>
 #include <QString>
 
-#include "engine/keypad.h"
-
 class QCoreApplication;
 
 namespace nimbrel {
@@ -20,9 +18,5 @@ inline constexpr char kTranslationsFolder[] = ":/nimbrel/i18n";
 // locale), when the program has one for it. The translator lives as long as
 // the application. Returns whether one was installed.
 bool InstallTranslations(QCoreApplication& app, const QLocale& language = QLocale());
-
-// A key's name in the language of the installed translators, from its
-// spokenName.
-QString SpokenName(const KeyRow& key);
 
 }  // namespace nimbrel

@@ -4,15 +4,12 @@
 #include <QEvent>
 
 #include "engine/number_text.h"
+#include "face/rules.h"
 
 namespace nimbrel {
 
 char DecimalSeparatorOf(const QLocale& locale) {
-  const QString separator = locale.decimalPoint();
-  if (separator.isEmpty()) return '.';
-  const QChar first = separator.front();
-  if (first.unicode() == 0 || first.unicode() > 0x7F) return '.';
-  return static_cast<char>(first.unicode());
+  return face::DecimalSeparatorFor(locale.decimalPoint().toStdString());
 }
 
 // QLocale() is the user's locale unless a test has set another default.

@@ -9,9 +9,8 @@
 
 namespace nimbrel {
 
-// The first character of the locale's decimal separator, or "." when it has
-// none or when that character is not a single-byte ASCII one (Arabic locales
-// use U+066B, which the one-byte display cannot hold).
+// The locale's decimal separator by the face's rule (face/rules.h,
+// DecimalSeparatorFor): "." unless it is one usable byte.
 char DecimalSeparatorOf(const QLocale& locale);
 
 // Sets DecimalPointChar from the user's locale.

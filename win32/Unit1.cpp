@@ -6,23 +6,31 @@
 #include <stdexcept>
 #include <utility>
 
+#include "face/rules.h"
+#include "face/version.h"
 #include "win32/application.h"
+#include "win32/error_box.h"
+#include "win32/float_control.h"
 
 namespace nimbrel::win32 {
 
 namespace {
 
 constexpr const wchar_t* kClassName = L"TForm1";
-constexpr UINT kAbout1Command = 1;
-constexpr UINT kClose1Command = 2;
 
-// The window's own grey, behind the picture.
+// PopupMenu1's command ids: an item's place in face::kMenu, plus one (0 is
+// no choice).
+constexpr UINT CommandOf(std::size_t item) { return static_cast<UINT>(item + 1); }
+
 HBRUSH FormBrush() {
-  static const HBRUSH brush = CreateSolidBrush(RGB(128, 128, 128));
+  static const HBRUSH brush =
+      CreateSolidBrush(RGB(face::kFormColor.red, face::kFormColor.green, face::kFormColor.blue));
   return brush;
 }
 
 bool Pressed(int key) { return GetKeyState(key) < 0; }
+
+face::Modifiers HeldModifiers() { return {Pressed(VK_SHIFT), Pressed(VK_CONTROL), Pressed(VK_MENU)}; }
 
 }  // namespace
 
@@ -31,13 +39,10 @@ TForm1::TForm1(Application& application, ClipSink clipSink)
       clipSink_(std::move(clipSink)),
       fonts_(LoadFaceFonts(application.Module())),
       rightToLeft_(RightToLeftLocale()),
-      measuring_(CreateCompatibleDC(nullptr)),
-      About1_(kAbout1Command),
-      Close1_(kClose1Command) {
+      measuring_(CreateCompatibleDC(nullptr)) {
   if (!measuring_) throw std::runtime_error("no device context to measure the labels with");
-  MakeControls();
-  WireHandlers();
   MakePopupMenu1();
+  face_ = std::make_unique<face::Face>(*this, rightToLeft_);
   MakeWindow();
   FormCreate(nullptr);
 }
@@ -51,66 +56,16 @@ TForm1::~TForm1() {
   DeleteDC(measuring_);
 }
 
-template <class Control>
-Control& TForm1::ControlOf(std::size_t index) const {
-  auto* control = dynamic_cast<Control*>(controls_.at(index).get());
-  if (!control) {
-    throw std::logic_error("the stored control " + std::string(kStoredOrder[index].name) + " is not of the kind wired");
-  }
-  return *control;
-}
-
-void TForm1::MakeControls() {
-  // controls_[i] is kStoredOrder[i].
-  std::size_t label = 0;
-  for (const StoredControl& stored : kStoredOrder) {
-    if (stored.kind == ControlKind::Label) {
-      auto control = std::make_unique<TLabel>(stored, label++);
-      control->AdjustBounds(measuring_, fonts_, rightToLeft_);
-      controls_.push_back(std::move(control));
-    } else {
-      controls_.push_back(std::make_unique<TImage>(stored));
-    }
-  }
-  label1_ = &ControlOf<TLabel>(StoredIndex("Label1"));
-  for (std::size_t i = 0; i < kKeypad.size(); ++i) {
-    hotspots_[i] = &ControlOf<TImage>(kKeypadHotspots[i]);
-  }
-}
-
-void TForm1::WireHandlers() {
-  // Names are looked up while compiling (StoredIndex): a misspelt one does
-  // not build.
-  const auto wire = [this](std::size_t index, void (TForm1::*handler)(TObject*)) {
-    TImage* image = &ControlOf<TImage>(index);
-    image->OnClick = [this, image, handler] { (this->*handler)(image); };
-  };
-  wire(StoredIndex("Image2"), &TForm1::Image2Click);
-  wire(StoredIndex("Image4"), &TForm1::Image4Click);
-  wire(StoredIndex("Image5"), &TForm1::Image5Click);
-  wire(StoredIndex("Image6"), &TForm1::Image6Click);
-  wire(StoredIndex("Image27"), &TForm1::Image27Click);
-  wire(StoredIndex("Image28"), &TForm1::Image28Click);
-  wire(StoredIndex("Image29"), &TForm1::Image29Click);
-  wire(StoredIndex("Image30"), &TForm1::Image30Click);
-  wire(StoredIndex("Image31"), &TForm1::Image31Click);
-  wire(StoredIndex("Image32"), &TForm1::Image32Click);
-  wire(StoredIndex("Image33"), &TForm1::Image33Click);
-  wire(StoredIndex("Image34"), &TForm1::Image34Click);
-  wire(StoredIndex("Image35"), &TForm1::Image35Click);
-  wire(StoredIndex("Image36"), &TForm1::Image36Click);
-  wire(StoredIndex("Image37"), &TForm1::Image37Click);
-  wire(StoredIndex("Image38"), &TForm1::Image38Click);
-  wire(StoredIndex("Image1"), &TForm1::Image1Click);
-  wire(StoredIndex("Image19"), &TForm1::Image19Click);
-}
-
 void TForm1::MakePopupMenu1() {
   popupMenu1_ = CreatePopupMenu();
-  if (!popupMenu1_ || !AppendMenuW(popupMenu1_, MF_STRING, kAbout1Command, kAbout1Caption) ||
-      !AppendMenuW(popupMenu1_, MF_SEPARATOR, 0, nullptr) ||
-      !AppendMenuW(popupMenu1_, MF_STRING, kClose1Command, kClose1Caption)) {
-    throw std::runtime_error("the context menu could not be made");
+  if (!popupMenu1_) throw std::runtime_error("the context menu could not be made");
+  for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
+    const face::MenuItem& item = face::kMenu[i];
+    const std::wstring caption = Wide(item.caption);
+    const BOOL added = item.command.kind == face::CommandKind::None
+                           ? AppendMenuW(popupMenu1_, MF_SEPARATOR, 0, nullptr)
+                           : AppendMenuW(popupMenu1_, MF_STRING, CommandOf(i), caption.c_str());
+    if (!added) throw std::runtime_error("the context menu could not be made");
   }
 }
 
@@ -128,9 +83,20 @@ void TForm1::MakeWindow() {
     throw std::runtime_error("the window class TForm1 could not be registered");
   }
   // No caption and no frame: the face is painted for this one size, and the
-  // user can neither move nor resize the window.
-  CreateWindowExW(0, kClassName, kFormCaption, WS_POPUP | WS_CLIPSIBLINGS, kFormLeft, kFormTop, kFaceWidth, kFaceHeight,
-                  application_.Handle(), nullptr, module, this);
+  // user can neither move nor resize the window. On a work area too small
+  // for it at its place it starts wholly on the work area instead.
+  POINT wanted{face::kFormLeft, face::kFormTop};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  face::Point place{wanted.x, wanted.y};
+  if (GetMonitorInfoW(MonitorFromPoint(wanted, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    place = face::PlaceOnScreen(place, {face::kFaceWidth, face::kFaceHeight},
+                                {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  }
+  const std::wstring text = Wide(face::kWindowText);
+  CreateWindowExW(0, kClassName, text.c_str(), WS_POPUP | WS_CLIPSIBLINGS, place.x, place.y, face::kFaceWidth,
+                  face::kFaceHeight, application_.Handle(), nullptr, module, this);
   if (!handle_) throw std::runtime_error("the window Form1 could not be made");
   if (HANDLE icon = LoadImageW(module, L"WINDOWICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                GetSystemMetrics(SM_CYICON), LR_SHARED)) {
@@ -138,11 +104,24 @@ void TForm1::MakeWindow() {
   }
 }
 
-TControl* TForm1::FindControl(std::string_view name) const {
-  for (const auto& control : controls_) {
-    if (control->Name() == name) return control.get();
-  }
-  return nullptr;
+void TForm1::ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) {
+  const std::size_t label = face::LabelNumber(control);
+  if (control == face::kDisplay) display_ = caption;
+  const face::Box before = std::exchange(labelBounds_[label], bounds);
+  std::wstring wide = Wide(caption);
+  if (wide == labels_[label] && before == bounds) return;
+  labels_[label] = std::move(wide);
+  if (!handle_) return;
+  // The old place and the new: the label may have shrunk.
+  const RECT old{before.x, before.y, before.Right(), before.Bottom()};
+  const RECT now{bounds.x, bounds.y, bounds.Right(), bounds.Bottom()};
+  RECT changed;
+  UnionRect(&changed, &old, &now);
+  InvalidateRect(handle_, &changed, FALSE);
+}
+
+face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
+  return MeasureLabelText(measuring_, fonts_, control, Wide(text), face::ReadsRightToLeft(control, rightToLeft_));
 }
 
 void TForm1::PlayClip(ClipId clip) {
@@ -155,53 +134,84 @@ void TForm1::PlayClip(ClipId clip) {
   if (IsClipId(clip)) PlaySoundA(MAKEINTRESOURCEA(clip), application_.Module(), SND_RESOURCE | SND_ASYNC);
 }
 
-void TForm1::ShowDisplay(const std::string& text) {
-  display_ = text;
-  RECT changed = label1_->SetCaption(DisplayCaption(text), measuring_, fonts_, rightToLeft_);
-  if (handle_ && !IsRectEmpty(&changed)) InvalidateRect(handle_, &changed, FALSE);
+void TForm1::ShowErrorBox(const std::string& text) {
+  // A floating-point error may have left the control word changed: it is
+  // made the program's again.
+  SetFloatingPointControl();
+  win32::ShowErrorBox(application_.Handle(), application_.Title(), text);
 }
 
-void TForm1::Press(const KeyRow& key) { PressKey(key, calculator_, *this); }
-
-void TForm1::FormCreate(TObject*) {}
-void TForm1::Image2Click(TObject*) { Press(KeyAt("Image2")); }
-void TForm1::Image4Click(TObject*) { Press(KeyAt("Image4")); }
-void TForm1::Image5Click(TObject*) { Press(KeyAt("Image5")); }
-void TForm1::Image6Click(TObject*) { Press(KeyAt("Image6")); }
-void TForm1::Image27Click(TObject*) { Press(KeyAt("Image27")); }
-void TForm1::Image28Click(TObject*) { Press(KeyAt("Image28")); }
-void TForm1::Image29Click(TObject*) { Press(KeyAt("Image29")); }
-void TForm1::Image30Click(TObject*) { Press(KeyAt("Image30")); }
-void TForm1::Image31Click(TObject*) { Press(KeyAt("Image31")); }
-void TForm1::Image32Click(TObject*) { Press(KeyAt("Image32")); }
-void TForm1::Image33Click(TObject*) { Press(KeyAt("Image33")); }
-void TForm1::Image34Click(TObject*) { Press(KeyAt("Image34")); }
-void TForm1::Image35Click(TObject*) { Press(KeyAt("Image35")); }
-void TForm1::Image36Click(TObject*) { Press(KeyAt("Image36")); }
-void TForm1::Image37Click(TObject*) { Press(KeyAt("Image37")); }
-void TForm1::Image38Click(TObject*) { Press(KeyAt("Image38")); }
-void TForm1::Image1Click(TObject*) { PlayClip(kGreetingClip); }
-void TForm1::About1Click(TObject*) { PlayClip(kGreetingClip); }
-void TForm1::Image19Click(TObject*) { Close(); }
-void TForm1::Close1Click(TObject*) { Close(); }
+std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen) {
+  POINT at{0, 0};
+  if (screen) {
+    at = {screen->x, screen->y};
+  } else {
+    ClientToScreen(handle_, &at);  // the keyboard's request: at the window's corner
+  }
+  // With TPM_RETURNCMD the menu has closed when TrackPopupMenu returns.
+  const UINT chosen = static_cast<UINT>(TrackPopupMenu(
+      popupMenu1_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD, at.x, at.y, 0, handle_, nullptr));
+  DropClosingClick();
+  for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
+    if (chosen == CommandOf(i)) return i;
+  }
+  return std::nullopt;
+}
 
 void TForm1::Close() {
   if (handle_) SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
-void TForm1::PopupAt(POINT screen) {
-  // With TPM_RETURNCMD the menu has closed when TrackPopupMenu returns, so
-  // the handler runs after it.
-  const UINT chosen =
-      static_cast<UINT>(TrackPopupMenu(popupMenu1_, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON | TPM_RETURNCMD,
-                                       screen.x, screen.y, 0, handle_, nullptr));
-  DropClosingClick();
-  if (chosen == About1_.Command) {
-    About1Click(&About1_);
-  } else if (chosen == Close1_.Command) {
-    Close1Click(&Close1_);
+void TForm1::SetClipboardText(const std::string& text) {
+  if (!OpenClipboard(handle_)) return;  // another program holds it
+  EmptyClipboard();
+  const std::wstring wide = Wide(text);
+  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))) {
+    if (auto* copy = static_cast<wchar_t*>(GlobalLock(memory))) {
+      std::wmemcpy(copy, wide.c_str(), wide.size() + 1);
+      GlobalUnlock(memory);
+      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
+    } else {
+      GlobalFree(memory);
+    }
   }
+  CloseClipboard();
 }
+
+std::string TForm1::ClipboardText() {
+  std::wstring text;
+  if (!OpenClipboard(handle_)) return {};
+  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+      text = chars;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return Utf8(text);
+}
+
+void TForm1::FormCreate(TObject*) {}
+void TForm1::Image2Click(TObject*) { face_->Execute(face::CommandAt("Image2")); }
+void TForm1::Image4Click(TObject*) { face_->Execute(face::CommandAt("Image4")); }
+void TForm1::Image5Click(TObject*) { face_->Execute(face::CommandAt("Image5")); }
+void TForm1::Image6Click(TObject*) { face_->Execute(face::CommandAt("Image6")); }
+void TForm1::Image27Click(TObject*) { face_->Execute(face::CommandAt("Image27")); }
+void TForm1::Image28Click(TObject*) { face_->Execute(face::CommandAt("Image28")); }
+void TForm1::Image29Click(TObject*) { face_->Execute(face::CommandAt("Image29")); }
+void TForm1::Image30Click(TObject*) { face_->Execute(face::CommandAt("Image30")); }
+void TForm1::Image31Click(TObject*) { face_->Execute(face::CommandAt("Image31")); }
+void TForm1::Image32Click(TObject*) { face_->Execute(face::CommandAt("Image32")); }
+void TForm1::Image33Click(TObject*) { face_->Execute(face::CommandAt("Image33")); }
+void TForm1::Image34Click(TObject*) { face_->Execute(face::CommandAt("Image34")); }
+void TForm1::Image35Click(TObject*) { face_->Execute(face::CommandAt("Image35")); }
+void TForm1::Image36Click(TObject*) { face_->Execute(face::CommandAt("Image36")); }
+void TForm1::Image37Click(TObject*) { face_->Execute(face::CommandAt("Image37")); }
+void TForm1::Image38Click(TObject*) { face_->Execute(face::CommandAt("Image38")); }
+void TForm1::Image1Click(TObject*) { face_->Execute(face::CommandAt("Image1")); }
+void TForm1::Image19Click(TObject*) { face_->Execute(face::CommandAt("Image19")); }
+void TForm1::About1Click(TObject*) { face_->Execute(face::kMenu[face::MenuIndex("About1")].command); }
+void TForm1::Close1Click(TObject*) { face_->Execute(face::kMenu[face::MenuIndex("Close1")].command); }
 
 void TForm1::DropClosingClick() {
   // A click elsewhere closes the menu and is left in the queue; it must not
@@ -230,26 +240,12 @@ void TForm1::DropClosingClick() {
   }
 }
 
-bool TForm1::TypeKey(char typed) {
-  const KeyRow* key = FindKeyByTyped(typed);
-  if (!key) return false;
-  hotspots_[static_cast<std::size_t>(key - kKeypad.data())]->Click();
-  return true;
-}
-
-TControl* TForm1::ControlAt(POINT client) const {
-  for (auto control = controls_.rbegin(); control != controls_.rend(); ++control) {
-    if ((*control)->Contains(client)) return control->get();
-  }
-  return nullptr;
-}
-
 void TForm1::Paint() {
   PAINTSTRUCT paint;
   HDC dc = BeginPaint(handle_, &paint);
   // Painted off the screen and then copied in one go: no flicker.
   HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, kFaceWidth, kFaceHeight) : nullptr;
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, face::kFaceWidth, face::kFaceHeight) : nullptr;
   if (bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     PaintFace(memory, application_.Module(), fonts_, display_, rightToLeft_);
@@ -264,105 +260,31 @@ void TForm1::Paint() {
   EndPaint(handle_, &paint);
 }
 
-void TForm1::LeftButtonDown(POINT client, bool doubleClick) {
-  dropLeftUp_ = false;
-  TControl* control = ControlAt(client);
-  if (!control) return;
-  // The control under the press keeps every mouse event until the release.
-  SetCapture(handle_);
-  pressed_ = control;
-  control->MouseDown(doubleClick);
-}
-
-void TForm1::LeftButtonUp(POINT client) {
-  TControl* control = std::exchange(pressed_, nullptr);
-  if (GetCapture() == handle_) ReleaseCapture();
-  if (std::exchange(dropLeftUp_, false)) return;
-  if (control) control->MouseUp(client);
-}
-
 bool TForm1::SetCursorFor(POINT client) const {
-  const TControl* control = ControlAt(client);
-  SetCursor(LoadCursor(nullptr, control && control->HandCursor() ? IDC_HAND : IDC_ARROW));
+  const std::optional<std::size_t> control = face_->ControlAt({client.x, client.y});
+  const bool hand = control && face::kStoredOrder[*control].handCursor;
+  SetCursor(LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
   return true;
 }
 
 bool TForm1::KeyDown(WPARAM key) {
-  const bool control = Pressed(VK_CONTROL), shift = Pressed(VK_SHIFT), alt = Pressed(VK_MENU);
+  // The keys that type no character of their own, and the shortcuts; the
+  // Menu key and Shift+F10 come as WM_CONTEXTMENU.
   switch (key) {
-    // The keys that type no character of their own.
     case VK_RETURN:
-      TypeKey(kTypedEnter);
-      return true;
+      return face_->KeyNamed(face::NamedKey::Enter, HeldModifiers());
     case VK_ESCAPE:
-      TypeKey(kTypedEscape);
-      return true;
+      return face_->KeyNamed(face::NamedKey::Escape, HeldModifiers());
     case VK_DELETE:
-      TypeKey(kTypedDelete);
-      return true;
-    case 'C':
-      if (!control || shift || alt) return false;
-      CopyDisplay();
-      return true;
-    case 'V':
-      if (!control || shift || alt) return false;
-      PasteKeys();
-      return true;
+      return face_->KeyNamed(face::NamedKey::Delete, HeldModifiers());
     case VK_INSERT:
-      if (control && !shift && !alt) {
-        CopyDisplay();
-        return true;
-      }
-      if (shift && !control && !alt) {
-        PasteKeys();
-        return true;
-      }
-      return false;
+      return face_->KeyNamed(face::NamedKey::Insert, HeldModifiers());
+    case 'C':
+      return face_->KeyNamed(face::NamedKey::C, HeldModifiers());
+    case 'V':
+      return face_->KeyNamed(face::NamedKey::V, HeldModifiers());
     default:
       return false;
-  }
-}
-
-bool TForm1::Character(WPARAM character) {
-  // Shift and the keypad may change the character; control characters
-  // (Enter, Escape, the Ctrl shortcuts) are not typed keys here. Held down,
-  // a key repeats as repeated clicks would.
-  if (character <= L' ' || character >= 0x7F) return false;
-  return TypeKey(static_cast<char>(character));
-}
-
-void TForm1::CopyDisplay() {
-  if (!OpenClipboard(handle_)) return;  // another program holds it
-  EmptyClipboard();
-  const std::wstring& text = label1_->Caption();
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (text.size() + 1) * sizeof(wchar_t))) {
-    if (auto* copy = static_cast<wchar_t*>(GlobalLock(memory))) {
-      std::wmemcpy(copy, text.c_str(), text.size() + 1);
-      GlobalUnlock(memory);
-      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    } else {
-      GlobalFree(memory);
-    }
-  }
-  CloseClipboard();
-}
-
-void TForm1::PasteKeys() {
-  std::wstring text;
-  if (!OpenClipboard(handle_)) return;
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  // Only what a user could type on the keypad reaches the calculator, and
-  // only through its keys; a key that fails ends the paste with its box.
-  for (const wchar_t c : text) {
-    const KeyRow* key = c > L' ' && c < 0x7F ? FindKeyByTyped(static_cast<char>(c)) : nullptr;
-    if (!key || key->kind == KeyKind::Clear) continue;
-    TypeKey(static_cast<char>(c));
   }
 }
 
@@ -377,7 +299,8 @@ LRESULT CALLBACK TForm1::WndProc(HWND window, UINT message, WPARAM wParam, LPARA
   try {
     return form->Dispatch(message, wParam, lParam);
   } catch (...) {
-    // Handed to the message loop, which shows the error box.
+    // Nothing the face runs gets here (it shows its own errors); anything
+    // else is handed to the message loop, which shows it in the error box.
     form->application_.HoldError(std::current_exception());
     return 0;
   }
@@ -405,17 +328,26 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_LBUTTONDOWN:
-      LeftButtonDown(at, false);
-      return 0;
     case WM_LBUTTONDBLCLK:
-      LeftButtonDown(at, true);
+      dropLeftUp_ = false;
+      face_->PointerDown({at.x, at.y}, message == WM_LBUTTONDBLCLK);
+      // The control under the press keeps every mouse event until the release.
+      if (face_->Pressed()) SetCapture(handle_);
       return 0;
     case WM_LBUTTONUP:
-      LeftButtonUp(at);
+      // Letting go of the capture here is no cancel: the release decides.
+      releasingCapture_ = true;
+      if (GetCapture() == handle_) ReleaseCapture();
+      releasingCapture_ = false;
+      if (std::exchange(dropLeftUp_, false)) {
+        face_->PointerCancel();
+        return 0;
+      }
+      face_->PointerUp({at.x, at.y});
       return 0;
     case WM_CAPTURECHANGED:
       // Another window took the mouse: the press is over without a click.
-      if (reinterpret_cast<HWND>(lParam) != handle_ && pressed_) std::exchange(pressed_, nullptr)->CancelPress();
+      if (!releasingCapture_ && reinterpret_cast<HWND>(lParam) != handle_) face_->PointerCancel();
       return 0;
     case WM_RBUTTONDOWN:
       dropRightUp_ = false;
@@ -426,23 +358,21 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       if (std::exchange(dropRightUp_, false)) return 0;
       POINT screen = at;
       ClientToScreen(handle_, &screen);
-      PopupAt(screen);
+      face_->OpenMenu(face::Point{screen.x, screen.y});
       return 0;
     }
     case WM_CONTEXTMENU:
-      // The keyboard's request (the Menu key, Shift+F10) opens it at the
-      // window's corner; the mouse's comes as the release above.
-      if (at.x == -1 && at.y == -1) {
-        POINT corner{0, 0};
-        ClientToScreen(handle_, &corner);
-        PopupAt(corner);
-      }
+      // The keyboard's request (the Menu key, Shift+F10); the mouse's comes
+      // as the release above.
+      if (at.x == -1 && at.y == -1) face_->OpenMenu(std::nullopt);
       return 0;
     case WM_KEYDOWN:
       if (KeyDown(wParam)) return 0;
       break;
     case WM_CHAR:
-      if (Character(wParam)) return 0;
+      // The character as the keyboard layout made it: Ctrl's shortcuts come
+      // as control characters, which type nothing.
+      if (face_->CharacterTyped(static_cast<char32_t>(wParam), {})) return 0;
       break;
     case WM_DESTROY:
       PostQuitMessage(0);
@@ -450,7 +380,7 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCDESTROY: {
       HWND window = std::exchange(handle_, nullptr);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-      pressed_ = nullptr;
+      face_->PointerCancel();
       return DefWindowProcW(window, message, wParam, lParam);
     }
     default:

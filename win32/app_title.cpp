@@ -2,17 +2,9 @@
 
 #include <windows.h>
 
-namespace nimbrel::win32 {
+#include "face/rules.h"
 
-std::string ApplicationTitle(std::string_view programPath) {
-  const std::size_t slash = programPath.find_last_of("\\/:");
-  std::string_view name = slash == std::string_view::npos ? programPath : programPath.substr(slash + 1);
-  name = name.substr(0, name.find('.'));
-  std::string title(name.substr(0, 255));
-  // The ANSI code page's own letters are lower-cased too.
-  if (title.size() > 1) CharLowerBuffA(title.data() + 1, static_cast<DWORD>(title.size() - 1));
-  return title;
-}
+namespace nimbrel::win32 {
 
 std::string ThisApplicationTitle() {
   std::string path(MAX_PATH, '\0');
@@ -21,7 +13,8 @@ std::string ThisApplicationTitle() {
     if (length == 0) return {};
     if (length < path.size()) {
       path.resize(length);
-      return ApplicationTitle(path);
+      // Windows programs keep their file's own first letter.
+      return face::ApplicationTitle(path, "\\/:", /*capitalFirst=*/false);
     }
     path.resize(path.size() * 2);  // cut short: a longer path
   }

@@ -3,10 +3,10 @@
 #include <stdexcept>
 #include <utility>
 
-#include "engine/errors.h"
+#include "face/face.h"
+#include "face/layout.h"
 #include "win32/app_title.h"
 #include "win32/error_box.h"
-#include "win32/face_layout.h"
 #include "win32/float_control.h"
 #include "win32/user_locale.h"
 
@@ -46,8 +46,8 @@ void Application::Initialize() {
   // No size, at the form's corner: nothing of it shows, and it lies on the
   // form's screen, where the error box then appears. The system menu and the
   // minimize box give the task bar button its Close and Minimize.
-  handle_ = CreateWindowExA(0, kClassName, title_.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, kFormLeft, kFormTop,
-                            0, 0, nullptr, nullptr, module_, this);
+  handle_ = CreateWindowExA(0, kClassName, title_.c_str(), WS_POPUP | WS_SYSMENU | WS_MINIMIZEBOX, face::kFormLeft,
+                            face::kFormTop, 0, 0, nullptr, nullptr, module_, this);
   if (!handle_) throw std::runtime_error("the application's window could not be made");
 }
 
@@ -77,21 +77,9 @@ void Application::HoldError(std::exception_ptr error) noexcept {
 void Application::ShowHeldError() noexcept {
   if (!held_) return;
   const std::exception_ptr error = std::exchange(held_, nullptr);
-  try {
-    std::rethrow_exception(error);
-  } catch (const EExternal& failure) {
-    // A floating-point error: the control word is made the program's again.
-    SetFloatingPointControl();
-    ShowErrorBox(handle_, title_, failure);
-  } catch (const Exception& failure) {
-    ShowErrorBox(handle_, title_, failure);
-  } catch (const std::exception& failure) {
-    // Not one of the calculator's own errors (out of memory, say): shown
-    // the same way, so the window stays usable.
-    ShowErrorBox(handle_, title_, Exception(failure.what()));
-  } catch (...) {
-    ShowErrorBox(handle_, title_, Exception("Unknown error"));
-  }
+  // A floating-point error may have left the control word changed.
+  SetFloatingPointControl();
+  ShowErrorBox(handle_, title_, face::ErrorBoxTextOf(error));
 }
 
 bool Application::FormTakesInput() const { return form_ && IsWindowVisible(form_) && IsWindowEnabled(form_); }

@@ -7,12 +7,11 @@
 // user's locale when the system says its settings changed, and runs the
 // message loop until the form is gone.
 //
-// A key operation reports a failure by throwing, and the throw must end its
-// handler and reach the error box. It cannot unwind through the system's code
-// that calls a window procedure, so each window procedure catches what escapes
-// a handler and hands it here (HoldError); the message loop raises it again as
-// soon as DispatchMessage has returned, catches it and shows it in the error
-// box, and the program goes on.
+// The face shows the errors of what it runs itself. Anything else that
+// escapes a window procedure cannot unwind through the system's code that
+// called it: the window procedure catches it and hands it here (HoldError),
+// and the message loop shows it in the error box as soon as DispatchMessage
+// has returned, and the program goes on.
 
 #include <windows.h>
 
@@ -48,8 +47,7 @@ class Application {
   void HoldError(std::exception_ptr error) noexcept;
 
   // Shows the held error, if any, in the error box: for the message loop.
-  // After a floating-point error it sets the floating-point control word
-  // again.
+  // It sets the floating-point control word again first.
   void ShowHeldError() noexcept;
 
  private:

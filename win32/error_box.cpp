@@ -23,13 +23,12 @@ BOOL CALLBACK DisableWindow(HWND window, LPARAM context) {
 
 }  // namespace
 
-void ShowErrorBox(HWND owner, const std::string& title, const Exception& error) noexcept {
+void ShowErrorBox(HWND owner, const std::string& title, const std::string& text) noexcept {
   ReleaseCapture();
   const HWND active = GetActiveWindow();
   Disabled disabled{owner, {}};
   EnumThreadWindows(GetCurrentThreadId(), DisableWindow, reinterpret_cast<LPARAM>(&disabled));
 
-  const std::string text = ErrorBoxText(error.Message());
   MessageBoxA(owner, text.c_str(), title.c_str(), MB_OK | MB_ICONERROR);
 
   for (HWND window : disabled.windows) EnableWindow(window, TRUE);

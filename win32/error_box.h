@@ -1,6 +1,6 @@
 #pragma once
-// The box that tells the user a key operation failed: the error's message with
-// its final full stop (ErrorBoxText), captioned with the application's title,
+// The box that tells the user a key operation failed: the face's text for the
+// error (face::ErrorBoxTextOf), captioned with the application's title,
 // one OK button and the error icon. The program's other windows take no input
 // while it is open; afterwards the window goes on with the registers as the
 // failed key left them, and has the keyboard again.
@@ -9,12 +9,10 @@
 
 #include <string>
 
-#include "engine/errors.h"
-
 namespace nimbrel::win32 {
 
 // Returns when the user has closed the box. `owner` is the application's
 // window. Releases any mouse capture first.
-void ShowErrorBox(HWND owner, const std::string& title, const Exception& error) noexcept;
+void ShowErrorBox(HWND owner, const std::string& title, const std::string& text) noexcept;
 
 }  // namespace nimbrel::win32

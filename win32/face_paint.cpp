@@ -1,5 +1,7 @@
 #include "win32/face_paint.h"
 
+#include "face/rules.h"
+
 #include <cwchar>
 #include <stdexcept>
 #include <utility>
@@ -17,14 +19,7 @@ constexpr UINT kTextFlags = DT_SINGLELINE | DT_EXPANDTABS | DT_NOPREFIX | DT_TOP
 // are all it needs to choose its face.
 constexpr std::wstring_view kDisplaySample = L"0123456789";
 
-constexpr const StoredControl& LabelControl(std::size_t label) {
-  for (const StoredControl& control : kStoredOrder) {
-    if (control.kind != ControlKind::Label) continue;
-    if (label == 0) return control;
-    --label;
-  }
-  throw std::out_of_range("no label with this index");
-}
+const face::StoredControl& LabelControl(std::size_t label) { return face::kStoredOrder.at(face::LabelControl(label)); }
 
 // The bytes of a resource of `resources`, in place; empty when it has none.
 std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type) {
@@ -48,7 +43,7 @@ HANDLE AddCarriedFont(HMODULE resources, const char* name) {
   return font;
 }
 
-HFONT MakeFont(const LabelStyle& style, const wchar_t* family) {
+HFONT MakeFont(const face::LabelStyle& style, const wchar_t* family) {
   LOGFONTW font{};
   font.lfHeight = -style.pixelHeight;  // negative: the character height, not the cell's
   font.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
@@ -186,15 +181,18 @@ FaceFonts LoadFaceFonts(HMODULE resources) {
 
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) throw std::runtime_error("no device context to choose the face's fonts with");
-  for (std::size_t label = 0; label < kLabelCount; ++label) {
-    const LabelStyle& style = LabelControl(label).label;
-    const std::wstring_view sample = style.caption.empty() ? kDisplaySample : style.caption;
-    HFONT font = MakeFont(style, style.family);
-    const wchar_t* family = style.family;
-    if (style.standIn && !(FamilyInstalled(dc, style.family) && font && HasGlyphs(dc, font, sample))) {
+  for (std::size_t label = 0; label < face::kLabelCount; ++label) {
+    const face::LabelStyle& style = LabelControl(label).label;
+    const std::wstring caption = Wide(style.caption);
+    const std::wstring_view sample = caption.empty() ? kDisplaySample : std::wstring_view(caption);
+    const std::wstring asked = Wide(style.family);
+    const std::wstring standIn = Wide(style.standIn);
+    HFONT font = MakeFont(style, asked.c_str());
+    std::wstring family = asked;
+    if (!standIn.empty() && !(FamilyInstalled(dc, asked.c_str()) && font && HasGlyphs(dc, font, sample))) {
       if (font) DeleteObject(font);
-      family = style.standIn;
-      font = MakeFont(style, family);
+      family = standIn;
+      font = MakeFont(style, family.c_str());
     }
     if (!font) {
       DeleteDC(dc);
@@ -207,63 +205,63 @@ FaceFonts LoadFaceFonts(HMODULE resources) {
   return fonts;
 }
 
-std::wstring DisplayCaption(std::string_view display) {
-  // The engine's text is single-byte: each byte is the character of that code.
-  std::wstring caption;
-  caption.reserve(display.size());
-  for (const char c : display) caption += static_cast<wchar_t>(static_cast<unsigned char>(c));
-  return caption;
+std::wstring Wide(std::string_view utf8) {
+  if (utf8.empty()) return {};
+  const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size > 0 ? size : 0), L'\0');
+  if (size > 0) MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), size);
+  return wide;
 }
 
-RECT LabelBounds(HDC dc, const FaceFonts& fonts, std::size_t label, std::wstring_view caption, bool rightToLeft) {
-  const StoredControl& control = LabelControl(label);
-  const bool rtl = rightToLeft && control.label.biDiRightToLeft;
-  const std::wstring_view measured = caption.empty() ? std::wstring_view(L" ") : caption;
+std::string Utf8(std::wstring_view wide) {
+  if (wide.empty()) return {};
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  if (size > 0) {
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), utf8.data(), size, nullptr, nullptr);
+  }
+  return utf8;
+}
+
+face::Size MeasureLabelText(HDC dc, const FaceFonts& fonts, std::size_t control, std::wstring_view text,
+                            bool rightToLeft) {
   RECT size{0, 0, 0, 0};
   Line line;
-  {
-    SavedDc saved(dc);
-    SelectObject(dc, fonts.Font(label));
-    DrawTextW(dc, measured.data(), static_cast<int>(measured.size()), &size,
-              kTextFlags | DT_CALCRECT | (rtl ? DT_RTLREADING : 0));
-    line = LineOf(dc);
-  }
-  const LONG width = size.right - size.left;
-  const LONG height = line.height;
-  const Box& stored = control.bounds;
-  if (rtl) return RECT{stored.Right() - width, stored.y, stored.Right(), stored.y + height};
-  return RECT{stored.x, stored.y, stored.x + width, stored.y + height};
+  SavedDc saved(dc);
+  SelectObject(dc, fonts.Font(face::LabelNumber(control)));
+  DrawTextW(dc, text.data(), static_cast<int>(text.size()), &size,
+            kTextFlags | DT_CALCRECT | (rightToLeft ? DT_RTLREADING : 0));
+  line = LineOf(dc);
+  return {static_cast<int>(size.right - size.left), line.height};
 }
 
 void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft) {
   SavedDc saved(dc);
   // The window's own grey, where the picture would not reach.
   SelectObject(dc, GetStockObject(DC_BRUSH));
-  SetDCBrushColor(dc, RGB(128, 128, 128));
-  PatBlt(dc, 0, 0, kFaceWidth, kFaceHeight, PATCOPY);
+  SetDCBrushColor(dc, RGB(face::kFormColor.red, face::kFormColor.green, face::kFormColor.blue));
+  PatBlt(dc, 0, 0, face::kFaceWidth, face::kFaceHeight, PATCOPY);
   PaintPicture(dc, resources);
 
   SetBkMode(dc, TRANSPARENT);
-  const std::wstring displayCaption = DisplayCaption(display);
-  std::size_t label = 0;
-  for (const StoredControl& control : kStoredOrder) {
-    if (control.kind != ControlKind::Label) continue;
-    const std::wstring_view caption =
-        label == kDisplayLabel ? std::wstring_view(displayCaption) : control.label.caption;
-    const bool rtl = rightToLeft && control.label.biDiRightToLeft;
-    if (!caption.empty()) {
-      const RECT bounds = LabelBounds(dc, fonts, label, caption, rightToLeft);
-      SavedDc clipped(dc);
-      // Clipped to the label, as a control paints within its bounds.
-      IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
-      SelectObject(dc, fonts.Font(label));
-      SetTextColor(dc, control.label.color == kWindowTextColor ? GetSysColor(COLOR_WINDOWTEXT) : control.label.color);
-      RECT text = bounds;
-      text.top -= LineOf(dc).raise;
-      DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
-                kTextFlags | DT_NOCLIP | (rtl ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
-    }
-    ++label;
+  for (std::size_t i = 0; i < face::kStoredOrder.size(); ++i) {
+    const face::StoredControl& control = face::kStoredOrder[i];
+    if (control.kind != face::ControlKind::Label) continue;
+    const std::wstring caption = Wide(i == face::kDisplay ? display : control.label.caption);
+    if (caption.empty()) continue;
+    const bool rtl = face::ReadsRightToLeft(i, rightToLeft);
+    const face::Box box = face::LabelBounds(i, MeasureLabelText(dc, fonts, i, caption, rtl), rightToLeft);
+    SavedDc clipped(dc);
+    // Clipped to the label, as a control paints within its bounds.
+    IntersectClipRect(dc, box.x, box.y, box.Right(), box.Bottom());
+    SelectObject(dc, fonts.Font(face::LabelNumber(i)));
+    SetTextColor(dc, control.label.hasColor
+                         ? RGB(control.label.color.red, control.label.color.green, control.label.color.blue)
+                         : GetSysColor(COLOR_WINDOWTEXT));
+    RECT text{box.x, box.y - LineOf(dc).raise, box.Right(), box.Bottom()};
+    DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
+              kTextFlags | DT_NOCLIP | (rtl ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
   }
 }
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <string_view>
 
-#include "win32/face_layout.h"
+#include "face/layout.h"
 
 namespace nimbrel::win32 {
 
-// The fonts of the face's labels, one per label in stored order (kLabelCount,
-// LabelIndex). Each label's own family where this machine has it with a
+// The fonts of the face's labels, one per label in stored order
+// (face::kLabelCount, face::LabelNumber). Each label's own family where this machine has it with a
 // glyph for every character of its caption (the display's: the digits);
 // else its stand-in, the carried Amiri, added for this process alone; a label
 // without a stand-in gets what GDI maps its family to. Owns its fonts: they
@@ -50,8 +50,8 @@ class FaceFonts {
   friend FaceFonts LoadFaceFonts(HMODULE resources);
   void Release() noexcept;
 
-  std::array<HFONT, kLabelCount> fonts_{};
-  std::array<std::wstring, kLabelCount> families_{};
+  std::array<HFONT, face::kLabelCount> fonts_{};
+  std::array<std::wstring, face::kLabelCount> families_{};
   std::array<HANDLE, 2> carried_{};  // the carried Amiri, bold and regular
 };
 
@@ -60,7 +60,7 @@ class FaceFonts {
 // saying what is missing, when `resources` lacks the picture or the fonts.
 FaceFonts LoadFaceFonts(HMODULE resources);
 
-// Paints the whole client area (kFaceWidth x kFaceHeight, from 0,0) as the
+// Paints the whole client area (face::kFaceWidth x kFaceHeight, from 0,0) as the
 // window shows it with `display` in Label1: the grey of the window, the
 // picture unscaled at the top-left (one column wider than the window), then
 // the labels in stored order, transparent over it. `display` is the
@@ -70,14 +70,15 @@ FaceFonts LoadFaceFonts(HMODULE resources);
 // text out right to left. Leaves the DC's selected objects as it found them.
 void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
 
-// Where a label lies with `caption` on it: sized to its text in its font as
-// one line (an empty caption measured as one space), from its stored top-left,
-// or from its stored right edge when it reads right to left. `dc` is used for
-// measuring only.
-RECT LabelBounds(HDC dc, const FaceFonts& fonts, std::size_t label, std::wstring_view caption, bool rightToLeft);
+// The size of one line of `text` in the font of the label at stored position
+// `control`, laid out right to left when `rightToLeft` (face::LabelBounds
+// places it). `dc` is used for measuring only.
+face::Size MeasureLabelText(HDC dc, const FaceFonts& fonts, std::size_t control, std::wstring_view text,
+                            bool rightToLeft);
 
-// The display text as the label shows it.
-std::wstring DisplayCaption(std::string_view display);
+// UTF-8 (the face's texts) as Windows' wide text, and back.
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view wide);
 
 // Whether Label1 reads right to left under this user's locale: the user's
 // locale has a right-to-left reading layout (Arabic, Hebrew, Persian, Urdu,

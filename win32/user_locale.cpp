@@ -3,22 +3,16 @@
 #include <windows.h>
 
 #include "engine/number_text.h"
+#include "face/rules.h"
+#include "win32/face_paint.h"
 
 namespace nimbrel::win32 {
 
-char DecimalSeparatorOf(std::string_view localeDecimal) {
-  if (localeDecimal.empty()) return '.';
-  const unsigned char first = static_cast<unsigned char>(localeDecimal.front());
-  if (first <= ' ' || first >= 0x7F) return '.';
-  if ((first >= '0' && first <= '9') || first == '+' || first == '-' || first == 'E' || first == 'e') return '.';
-  return static_cast<char>(first);
-}
-
 void ReadDecimalPointChar() {
-  char separator[8] = {};
-  const int length = GetLocaleInfoA(GetThreadLocale(), LOCALE_SDECIMAL, separator, sizeof separator);
+  wchar_t separator[8] = {};
+  const int length = GetLocaleInfoW(GetThreadLocale(), LOCALE_SDECIMAL, separator, 8);
   // The length counts the final NUL; 0 is a failure.
-  DecimalPointChar = DecimalSeparatorOf(length > 1 ? std::string_view(separator, length - 1) : std::string_view());
+  DecimalPointChar = face::DecimalSeparatorFor(length > 1 ? Utf8(std::wstring_view(separator, length - 1)) : "");
 }
 
 void FollowLocaleChange() {

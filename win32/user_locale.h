@@ -1,22 +1,13 @@
 #pragma once
 // What the calculator takes from the user's locale on Windows: the decimal
-// separator the number texts use (DecimalPointChar). It is read from the
+// separator the number texts use (DecimalPointChar), by the face's rule
+// (face/rules.h, DecimalSeparatorFor). It is read from the
 // thread's locale at start-up, and again whenever the system says that its
 // settings changed or that the task bar was made anew (then after taking the
 // user's current locale as the thread's). Whether the locale reads right to
 // left is face_paint.h's RightToLeftLocale.
 
-#include <string_view>
-
 namespace nimbrel::win32 {
-
-// The decimal separator for a locale's LOCALE_SDECIMAL text: its first
-// character, or "." when it has none, or when that character is not ASCII
-// (the one-byte display cannot hold it) or is one the number texts could not
-// read back (a digit, a sign, a space or the letter E).
-//   DecimalSeparatorOf(",")  ','       DecimalSeparatorOf("")   '.'
-//   DecimalSeparatorOf("\xAB") '.'     DecimalSeparatorOf("e")  '.'
-char DecimalSeparatorOf(std::string_view localeDecimal);
 
 // Sets DecimalPointChar from GetThreadLocale()'s LOCALE_SDECIMAL.
 void ReadDecimalPointChar();

@@ -93,7 +93,7 @@ struct Rect {
   }
 };
 
-// The window and its hotspots, in window coordinates (Unit1.ui).
+// The window and its hotspots, in window coordinates (face/layout.h).
 constexpr int kWindowX = 256, kWindowY = 140, kWindowW = 503, kWindowH = 418;
 constexpr int kScreenW = 1024, kScreenH = 768;
 const Rect kKeys[] = {

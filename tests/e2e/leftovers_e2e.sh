@@ -45,8 +45,8 @@ run_once() {
       "$nimbrel" 2>"$work/app-$tag.log") &
   app_pid=$!
   # Its own window, found by its process: the last run's may linger on the server.
-  wait_for 30 xdotool search --onlyvisible --pid "$app_pid" --name '^Nimbrel 1\.3$' || true
-  window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Nimbrel 1\.3$' | head -1)
+  wait_for 30 xdotool search --onlyvisible --pid "$app_pid" --name '^Nimbrel [0-9.]*$' || true
+  window=$(xdotool search --onlyvisible --pid "$app_pid" --name '^Nimbrel [0-9.]*$' | head -1)
   [[ -n $window ]] || fail "no window appeared: $(cat "$work/app-$tag.log"; xwininfo -root -tree | grep -i nimbrel)"
   xdotool windowactivate --sync "$window" 2>/dev/null || true
   # The first clip opens the sound server's client library.

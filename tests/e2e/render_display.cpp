@@ -4,9 +4,11 @@
 //   render_display TEXT OUT.png
 
 #include <cstdio>
+#include <string>
 
 #include <QApplication>
 
+#include "face/rules.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -18,7 +20,10 @@ int main(int argc, char* argv[]) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   nimbrel::TForm1 form([](nimbrel::ClipId) {});
-  form.ShowDisplay(argv[1]);
+  const std::string text = argv[1];
+  const std::size_t display = nimbrel::face::kDisplay;
+  const nimbrel::face::Size size = form.MeasureText(display, nimbrel::face::MeasuredText(text));
+  form.ShowLabel(display, text, nimbrel::face::LabelBounds(display, size, form.Face().RightToLeftLocale()));
   if (!form.grab().save(QString::fromLocal8Bit(argv[2]))) {
     std::fprintf(stderr, "render_display: cannot write %s\n", argv[2]);
     return 1;

@@ -195,9 +195,11 @@ is() { awk "BEGIN { exit !(($1) $2 ($3)) }"; }
 calc() { awk "BEGIN { print $1 }"; }
 
 # A private X server; sets DISPLAY.
+# start_x [WxH]: a private X server, 1024 x 768 unless told; its pid in x_pid.
 start_x() {
-  Xvfb -displayfd 4 -screen 0 1024x768x24 -nolisten tcp 4>"$pulse_dir/display" 2>>"$pulse_dir/x.log" &
-  pulse_pids+=("$!")
+  Xvfb -displayfd 4 -screen 0 "${1:-1024x768}x24" -nolisten tcp 4>"$pulse_dir/display" 2>>"$pulse_dir/x.log" &
+  x_pid=$!
+  pulse_pids+=("$x_pid")
   wait_for 30 bigger_than "$pulse_dir/display" 0 || fail "Xvfb did not start (see $pulse_dir/x.log)"
   export DISPLAY=:$(cat "$pulse_dir/display")
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <QtTest>
 
+#include "face/rules.h"
 #include "ui/Unit1.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
@@ -31,6 +33,7 @@ class FormFixture {
     form = std::make_unique<TForm1>([this](ClipId clip) {
       clips.push_back(clip);
       if (QApplication::activePopupWidget()) clipWhileMenuOpen = true;
+      if (onClip) onClip(clip);
     });
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
@@ -48,6 +51,14 @@ class FormFixture {
     return form->findChild<T*>(QString::fromLatin1(name));
   }
   QString display() const { return control<TLabel>("Label1")->caption(); }
+
+  // Puts `text` on the display as the face would show it, whether or not
+  // keys could make it.
+  void ShowOnDisplay(const std::string& text) {
+    const std::size_t display = face::kDisplay;
+    const face::Size size = form->MeasureText(display, face::MeasuredText(text));
+    form->ShowLabel(display, text, face::LabelBounds(display, size, form->Face().RightToLeftLocale()));
+  }
 
   void Click(QPoint at, Qt::MouseButton button = Qt::LeftButton) { QTest::mouseClick(window(), button, {}, at); }
   void ClickControl(const char* name) { Click(CentreOf(*control(name))); }
@@ -69,7 +80,8 @@ class FormFixture {
 
   std::unique_ptr<TForm1> form;
   std::vector<ClipId> clips;
-  bool clipWhileMenuOpen = false;  // a handler must run after its menu closed
+  std::function<void(ClipId)> onClip;  // after recording: may throw, as a failing player would
+  bool clipWhileMenuOpen = false;      // a handler must run after its menu closed
   QString unexpected;
 
  private:

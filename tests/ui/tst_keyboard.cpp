@@ -133,14 +133,15 @@ void TestKeyboard::paste_data() {
   QTest::addColumn<QString>("display");
   QTest::addColumn<std::vector<ClipId>>("clips");
   QTest::addColumn<bool>("box");
+  // A paste is one action: it sounds once, with the clip of its last key.
   QTest::newRow("a sum") << "12+3="
-                         << "15" << std::vector<ClipId>{1, 2, 11, 3, 15} << false;
+                         << "15" << std::vector<ClipId>{15} << false;
   QTest::newRow("everything else is skipped") << "1 2\n+\t3 = apples Cc\x1b"
-                                              << "15" << std::vector<ClipId>{1, 2, 11, 3, 15} << false;
+                                              << "15" << std::vector<ClipId>{15} << false;
   QTest::newRow("x for times") << "6x7="
-                               << "42" << std::vector<ClipId>{6, 13, 7, 15} << false;
+                               << "42" << std::vector<ClipId>{15} << false;
   QTest::newRow("no text reaches the display but through keys") << "1E5"
-                                                                << "15" << std::vector<ClipId>{1, 5} << false;
+                                                                << "15" << std::vector<ClipId>{5} << false;
   QTest::newRow("a failing key ends the paste") << "+5"
                                                 << "" << std::vector<ClipId>{11} << true;
 }

@@ -7,6 +7,7 @@
 
 #include "engine/keypad.h"
 #include "engine/number_text.h"
+#include "face/version.h"
 #include "form_fixture.h"
 #include "ui/app_title.h"
 #include "ui/user_locale.h"
@@ -120,7 +121,7 @@ void TestLayout::window() {
   QCOMPARE(f.form->geometry(), QRect(256, 140, 503, 418));
   QCOMPARE(f.form->minimumSize(), f.form->maximumSize());
   QVERIFY(f.form->windowFlags() & Qt::FramelessWindowHint);
-  QCOMPARE(f.form->windowTitle(), QString("Nimbrel 1.3"));
+  QCOMPARE(f.form->windowTitle(), QString::fromUtf8(nimbrel::face::kWindowText.data()));
   // Grey wherever the picture does not reach: the picture is one column
   // wider than the window, so that is nowhere at this size.
   QCOMPARE(f.form->palette().color(QPalette::Window), QColor(128, 128, 128));
@@ -200,7 +201,7 @@ void TestLayout::labelsClearOfKeys() {
   QFETCH(QString, text);
   LocaleScope scope(qPrintable(locale));
   FormFixture f;
-  f.form->ShowDisplay(text.toStdString());
+  f.ShowOnDisplay(text.toStdString());
   for (const nimbrel::KeyRow& key : nimbrel::kKeypad) {
     const QString name = QString::fromLatin1(key.hotspot.data(), qsizetype(key.hotspot.size()));
     const QRect hotspot = f.form->findChild<QWidget*>(name)->geometry();
@@ -229,7 +230,7 @@ void TestLayout::minusSignAtRightEndUnderRightToLeft() {
   }
   LocaleScope english("en_US");
   FormFixture f;
-  f.form->ShowDisplay("15-");
+  f.ShowOnDisplay("15-");
   const QImage expected = f.control("Label1")->grab().toImage();
   QCOMPARE(rightToLeft.size(), expected.size());
   // The two are drawn from different subpixel origins: alike, within the

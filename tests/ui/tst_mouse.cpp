@@ -352,7 +352,7 @@ void TestMouse::keyboardMenuRequestOpensAtCorner() {
 // reaches the same box, and the window goes on.
 void TestMouse::foreignErrorReachesTheBox() {
   FormFixture f;
-  f.control<nimbrel::TImage>("Image6")->OnClick = [] { throw std::runtime_error("Out of memory"); };
+  f.onClip = [](ClipId) { throw std::runtime_error("Out of memory"); };
   QString text, title;
   f.ExpectBox([&](QMessageBox* box) {
     text = box->text();
@@ -364,8 +364,9 @@ void TestMouse::foreignErrorReachesTheBox() {
   QCOMPARE(text, QString("Out of memory."));
   QCOMPARE(title, QString("Nimbrel"));
   QVERIFY(f.form->isVisible());
+  f.onClip = {};
   f.ClickControl("Image5");
-  QCOMPARE(f.display(), QString("8"));
+  QCOMPARE(f.display(), QString("8"));  // the 7 failed at its clip, before its digit
 }
 
 QTEST_MAIN(TestMouse)

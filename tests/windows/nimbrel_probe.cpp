@@ -33,6 +33,7 @@
 #include <thread>
 #include <vector>
 
+#include "face/version.h"
 #include "tests/windows/face_capture.h"
 #include "win32/face_paint.h"
 
@@ -64,7 +65,7 @@ bool WaitFor(std::chrono::milliseconds wait, const std::function<bool()>& found)
   }
 }
 
-HWND FindForm() { return FindWindowA("TForm1", "Nimbrel 1.3"); }
+HWND FindForm() { return FindWindowA("TForm1", std::string(face::kWindowText).c_str()); }
 
 HWND WaitForForm(std::chrono::milliseconds wait) {
   HWND form = nullptr;
@@ -72,7 +73,8 @@ HWND WaitForForm(std::chrono::milliseconds wait) {
     form = FindForm();
     return form && IsWindowVisible(form);
   });
-  if (!form || !IsWindowVisible(form)) throw Failure("no window of class TForm1 titled \"Nimbrel 1.3\" is shown");
+  if (!form || !IsWindowVisible(form))
+    throw Failure("no window of class TForm1 titled \"" + std::string(face::kWindowText) + "\" is shown");
   return form;
 }
 

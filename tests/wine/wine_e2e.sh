@@ -76,7 +76,7 @@ start_nimbrel() {
   nimbrel_pid=$!
   pulse_pids+=("$nimbrel_pid")
   probe window >"$pulse_dir/window" || fail "no window appeared (see $pulse_dir/nimbrel.log)"
-  win_x=256 win_y=140
+  read -r _ win_x win_y _ < <(grep '^rect ' "$pulse_dir/window")
 }
 
 # Waits for Nimbrel.exe to end and checks its exit status.
@@ -174,9 +174,9 @@ taskbar Nimbrel"
 # Wine hands the task bar rule and the icons on to the X server: the
 # application's window stands on the task bar with the MAINICON, the form
 # stays off it and wears the window icon.
-form_x=$(xdotool search --onlyvisible --name '^Nimbrel 1\.3$' | head -1)
+form_x=$(xdotool search --onlyvisible --name '^Nimbrel [0-9.]*$' | head -1)
 application_x=$(xdotool search --name '^Nimbrel$' | head -1)
-[[ -n $form_x && -n $application_x ]] || fail "no X windows named \"Nimbrel 1.3\" and \"Nimbrel\""
+[[ -n $form_x && -n $application_x ]] || fail "no X windows named \"Nimbrel <version>\" and \"Nimbrel\""
 xprop -id "$form_x" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the form has a task bar entry of its own"
 xprop -id "$application_x" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR &&
   fail "the application's window is kept off the task bar"
@@ -357,4 +357,20 @@ differing=$(compare -metric AE "$pulse_dir/windows-masked.png" "$pulse_dir/linux
 [[ $differing == 0 ]] ||
   fail "outside the labels the face differs from the Linux edition's in $differing pixels (see $shots)"
 echo "ok: outside the labels the face is pixel for pixel the Linux edition's (screenshots in $shots)"
+
+echo "-- a 640 x 480 screen without a window manager"
+kill "$linux_pid" 2>/dev/null || true
+wineserver -k 2>/dev/null || true
+kill "$x_pid" 2>/dev/null || true
+wait "$x_pid" 2>/dev/null || true
+start_x 640x480
+user_locale=()
+start_nimbrel
+grep -q '^rect 137 62 503 418$' "$pulse_dir/window" ||
+  fail "on a 640 x 480 screen the window is not wholly on it at 137,62: $(head -1 "$pulse_dir/window")"
+press 7 divide 2 equals
+shows 3.5
+echo "ok: on a 640 x 480 screen the window starts at 137,62, wholly on it, and its keys work"
+press exit
+ends_with_zero "the Exit word"
 echo "PASS"

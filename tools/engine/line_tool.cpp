@@ -11,12 +11,6 @@
 namespace nimbrel::tools {
 namespace {
 
-// A separator that is also part of the number syntax would write texts that
-// read back as something else: "0E25" for a quarter with E.
-bool UsableSeparator(char c) {
-  return !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != ' ' && c != 'E' && c != 'e' && c != '\0';
-}
-
 std::string_view ProgramName(const char* argv0) {
   const std::string_view path = argv0 ? argv0 : "";
   const std::size_t slash = path.rfind('/');
@@ -38,7 +32,7 @@ int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& han
     const std::string_view arg = argv[a];
     if (arg == "--sep" && a + 1 < argc && std::string_view(argv[a + 1]).size() == 1) {
       const char sep = argv[++a][0];
-      if (!UsableSeparator(sep)) {
+      if (!IsUsableSeparator(sep)) {
         std::fprintf(stderr, "%.*s: --sep '%c': a separator cannot be a digit, a sign, a space or E\n",
                      static_cast<int>(name.size()), name.data(), sep);
         return 2;

@@ -60,8 +60,8 @@ start_xvfb() {
 
 # The window id of the calculator, once it is mapped (up to 30 s).
 nimbrel_window() {
-  wait_for 30 xdotool search --onlyvisible --name '^Nimbrel 1\.3$' || return 1
-  xdotool search --onlyvisible --name '^Nimbrel 1\.3$' | head -1
+  wait_for 30 xdotool search --onlyvisible --name '^Nimbrel [0-9.]*$' || return 1
+  xdotool search --onlyvisible --name '^Nimbrel [0-9.]*$' | head -1
 }
 
 # Clicks a key of the window at 256,140 by its legend: 0-9 + - x / = c

@@ -1,0 +1,73 @@
+#pragma once
+// The face as the keyboard's focus and a screen reader go through it.
+//
+// The face is one picture with invisible hotspots over it: on their own they
+// are out of the keyboard's reach and mean nothing to a screen reader. Each
+// front end opens them up with its platform's accessibility, from here:
+//  - the reading order, which is also the order of Tab: the display, the keys
+//    row by row as painted, the figure, the Exit word;
+//  - the names, in English; each front end shows them in the user's language
+//    through its translations, looked up by the English text in the context
+//    named here ("Keypad" for the keys, "Face" for the rest).
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+#include "face/layout.h"
+
+namespace nimbrel::face {
+
+// The keys as painted, row by row, by their legends.
+inline constexpr std::string_view kPaintedRows = "123+456-789*C0=/";
+
+inline constexpr std::array<std::size_t, kKeypad.size() + 3> kReadingOrder = [] {
+  std::array<std::size_t, kKeypad.size() + 3> order{};
+  std::size_t next = 0;
+  order[next++] = kDisplay;
+  for (const char legend : kPaintedRows) order[next++] = FindStored(FindKeyByLegend(legend)->hotspot);
+  order[next++] = kFigure;
+  order[next++] = kExitWord;
+  return order;
+}();
+
+static_assert(
+    [] {
+      for (std::size_t a = 0; a < kReadingOrder.size(); ++a) {
+        if (kReadingOrder[a] >= kStoredOrder.size()) return false;
+        for (std::size_t b = a + 1; b < kReadingOrder.size(); ++b) {
+          if (kReadingOrder[a] == kReadingOrder[b]) return false;
+        }
+      }
+      return kPaintedRows.size() == kKeypad.size();
+    }(),
+    "the reading order names every key once");
+
+// The translation contexts.
+inline constexpr const char* kKeypadContext = "Keypad";
+inline constexpr const char* kFaceContext = "Face";
+
+// The display's name while it is empty, and while it shows a number ("%1"
+// stands for the number).
+inline constexpr const char* kDisplayName = "Display";
+inline constexpr const char* kDisplayShowing = "Display, %1";
+
+struct SpokenName {
+  const char* context;
+  const char* text;
+};
+
+// What a screen reader calls a control of the reading order: a key by its
+// keypad row's spokenName, the figure "Greeting", the Exit word "Exit", the
+// display kDisplayName. Labels outside the reading order read their caption:
+// no name of their own (text empty).
+constexpr SpokenName NameOf(std::size_t control) {
+  if (control == kDisplay) return {kFaceContext, kDisplayName};
+  if (control == kFigure) return {kFaceContext, "Greeting"};
+  if (control == kExitWord) return {kFaceContext, "Exit"};
+  const Command command = kStoredOrder[control].command;
+  if (command.kind == CommandKind::Key) return {kKeypadContext, command.Key().spokenName.data()};
+  return {kFaceContext, ""};
+}
+
+}  // namespace nimbrel::face

@@ -1,0 +1,252 @@
+#pragma once
+// The face as stored: the window's place and size, and every control of it in
+// its stored (z-) order, with what each one does. Both front ends build their
+// window from this one table; a later control lies over an earlier one, for
+// painting and for the mouse. The face picture itself is the first image
+// (Image39), under everything; hotspots are picture-less images over the
+// painted keys, the figure and the Exit word; labels are captions drawn on the
+// face.
+//
+// Labels size themselves to their text (rules.h, LabelBounds): their stored
+// width and height are only where they start from.
+//
+// Names are looked up while compiling (StoredIndex, CommandAt): a misspelt one
+// does not build, in either edition.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "engine/keypad.h"
+
+namespace nimbrel::face {
+
+// The form: its place on the screen, and its client area, the size the face is
+// painted for.
+inline constexpr int kFormLeft = 256;
+inline constexpr int kFormTop = 140;
+inline constexpr int kFaceWidth = 503;
+inline constexpr int kFaceHeight = 418;
+
+struct Rgb {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
+};
+
+// The window's own grey, behind the picture (which is one column wider than
+// the window, so it shows only while the picture is missing).
+inline constexpr Rgb kFormColor{128, 128, 128};
+// The form's font, which a label without a family of its own takes.
+inline constexpr std::string_view kFormFamily = "MS Sans Serif";
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(const Point&, const Point&) = default;
+};
+
+struct Size {
+  int width = 0;
+  int height = 0;
+  friend constexpr bool operator==(const Size&, const Size&) = default;
+};
+
+struct Box {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  constexpr int Right() const { return x + width; }
+  constexpr int Bottom() const { return y + height; }
+  constexpr bool Contains(Point p) const { return p.x >= x && p.x < Right() && p.y >= y && p.y < Bottom(); }
+  friend constexpr bool operator==(const Box&, const Box&) = default;
+};
+
+// What the user can ask of the face: a key of the keypad (by its row in
+// kKeypad), the greeting (the figure and the menu's About), or the end (the
+// Exit word and the menu's Exit).
+enum class CommandKind : std::uint8_t { None, Key, Greeting, Exit };
+
+struct Command {
+  CommandKind kind = CommandKind::None;
+  std::uint8_t key = 0;  // the row in kKeypad, for Key
+
+  const KeyRow& Key() const { return kKeypad[key]; }
+  friend constexpr bool operator==(const Command&, const Command&) = default;
+};
+
+inline constexpr Command kGreeting{CommandKind::Greeting};
+inline constexpr Command kExit{CommandKind::Exit};
+
+// The command of the keypad row whose hotspot is `hotspot`.
+consteval Command KeyCommand(std::string_view hotspot) {
+  for (std::size_t row = 0; row < kKeypad.size(); ++row) {
+    if (kKeypad[row].hotspot == hotspot) return {CommandKind::Key, static_cast<std::uint8_t>(row)};
+  }
+  throw "no keypad row has this hotspot";
+}
+
+enum class ControlKind { Image, Label };
+
+struct LabelStyle {
+  std::string_view family = kFormFamily;  // the face asked for
+  // Where `family` is missing or lacks a glyph of the caption: "Amiri", which
+  // the Windows edition carries (a Naskh face with a bold weight, so Arabic
+  // shows, and the display keeps its look). Empty: the platform's own
+  // substitute for the family.
+  std::string_view standIn = {};
+  int pixelHeight = 0;  // character height: the face is laid out in pixels
+  bool bold = false;
+  bool hasColor = false;  // otherwise the platform's window-text colour
+  Rgb color = {};
+  std::string_view caption = {};  // UTF-8, fixed; the display's is set at run time
+  bool biDiRightToLeft = false;   // in force only under a right-to-left locale
+};
+
+struct StoredControl {
+  std::string_view name;
+  ControlKind kind;
+  Box bounds;
+  Command command = {};     // hotspots: what a click does
+  bool handCursor = false;  // hotspots wear the hand
+  bool picture = false;     // the face picture (Image39)
+  LabelStyle label = {};    // labels only
+};
+
+inline constexpr std::string_view kCarriedFamily = "Amiri";
+
+// clang-format off
+inline constexpr std::array<StoredControl, 23> kStoredOrder = {{
+    {"Image39", ControlKind::Image, {0, 0, kFaceWidth, kFaceHeight}, {}, false, true},
+    {"Image2", ControlKind::Image, {135, 327, 58, 36}, KeyCommand("Image2"), true},
+    {"Image4", ControlKind::Image, {284, 277, 56, 36}, KeyCommand("Image4"), true},
+    {"Image5", ControlKind::Image, {210, 277, 56, 36}, KeyCommand("Image5"), true},
+    {"Image6", ControlKind::Image, {136, 277, 56, 36}, KeyCommand("Image6"), true},
+    {"Image27", ControlKind::Image, {282, 326, 60, 38}, KeyCommand("Image27"), true},
+    {"Image28", ControlKind::Image, {209, 328, 58, 36}, KeyCommand("Image28"), true},
+    {"Image29", ControlKind::Image, {357, 228, 56, 36}, KeyCommand("Image29"), true},
+    {"Image30", ControlKind::Image, {353, 178, 61, 36}, KeyCommand("Image30"), true},
+    {"Image31", ControlKind::Image, {283, 178, 61, 36}, KeyCommand("Image31"), true},
+    {"Image32", ControlKind::Image, {209, 178, 59, 36}, KeyCommand("Image32"), true},
+    {"Image33", ControlKind::Image, {136, 178, 58, 34}, KeyCommand("Image33"), true},
+    {"Image34", ControlKind::Image, {357, 328, 56, 36}, KeyCommand("Image34"), true},
+    {"Image35", ControlKind::Image, {355, 277, 59, 36}, KeyCommand("Image35"), true},
+    {"Image36", ControlKind::Image, {280, 228, 62, 37}, KeyCommand("Image36"), true},
+    {"Image37", ControlKind::Image, {208, 228, 61, 37}, KeyCommand("Image37"), true},
+    {"Image38", ControlKind::Image, {134, 228, 62, 37}, KeyCommand("Image38"), true},
+    {"Label1", ControlKind::Label, {156, 75, 245, 73}, {}, false, false,
+     {.family = "Traditional Arabic", .standIn = kCarriedFamily, .pixelHeight = 48, .bold = true,
+      .biDiRightToLeft = true}},
+    {"Image1", ControlKind::Image, {8, 96, 89, 313}, kGreeting, true},
+    {"Label2", ControlKind::Label, {8, 401, 117, 16}, {}, false, false,
+     {.pixelHeight = 13, .hasColor = true, .color = {0, 0, 255}, .caption = "www.nimbrel.example"}},
+    {"Label3", ControlKind::Label, {412, 402, 85, 13}, {}, false, false,
+     {.standIn = kCarriedFamily, .pixelHeight = 11, .caption = "برمجة: فريق نمبرل"}},
+    {"Label4", ControlKind::Label, {392, 36, 47, 23}, {}, false, false,
+     {.family = "Tahoma", .standIn = kCarriedFamily, .pixelHeight = 19, .bold = true, .hasColor = true,
+      .color = {190, 154, 209}, .caption = "خروج"}},
+    {"Image19", ControlKind::Image, {392, 36, 45, 29}, kExit, true},
+}};
+// clang-format on
+
+// The position of a control in kStoredOrder; kStoredOrder.size() when there is
+// no control of this name.
+constexpr std::size_t FindStored(std::string_view name) {
+  for (std::size_t i = 0; i < kStoredOrder.size(); ++i) {
+    if (kStoredOrder[i].name == name) return i;
+  }
+  return kStoredOrder.size();
+}
+
+// The same, found while compiling: a name that is not there does not build.
+consteval std::size_t StoredIndex(std::string_view name) {
+  if (FindStored(name) == kStoredOrder.size()) throw "no stored control has this name";
+  return FindStored(name);
+}
+
+// The command of a stored hotspot, found while compiling.
+consteval Command CommandAt(std::string_view name) {
+  const Command command = kStoredOrder[StoredIndex(name)].command;
+  if (command.kind == CommandKind::None) throw "this stored control does nothing";
+  return command;
+}
+
+inline constexpr std::size_t kDisplay = StoredIndex("Label1");
+inline constexpr std::size_t kFigure = StoredIndex("Image1");
+inline constexpr std::size_t kExitWord = StoredIndex("Image19");
+
+inline constexpr std::size_t kLabelCount = [] {
+  std::size_t count = 0;
+  for (const StoredControl& control : kStoredOrder) count += control.kind == ControlKind::Label ? 1 : 0;
+  return count;
+}();
+
+// The labels are also numbered among themselves, in stored order (fonts are
+// kept per label).
+constexpr std::size_t LabelNumber(std::size_t control) {
+  std::size_t label = 0;
+  for (std::size_t i = 0; i < control; ++i) label += kStoredOrder[i].kind == ControlKind::Label ? 1 : 0;
+  return label;
+}
+
+// The stored position of the `label`th label.
+constexpr std::size_t LabelControl(std::size_t label) {
+  for (std::size_t i = 0; i < kStoredOrder.size(); ++i) {
+    if (kStoredOrder[i].kind != ControlKind::Label) continue;
+    if (label == 0) return i;
+    --label;
+  }
+  return kStoredOrder.size();
+}
+
+// Every keypad row has exactly one hotspot, in kKeypad's order, with the hand;
+// only hotspots do something.
+static_assert(
+    [] {
+      std::size_t next = 0;
+      for (const StoredControl& control : kStoredOrder) {
+        if (control.command.kind == CommandKind::None) continue;
+        if (control.kind != ControlKind::Image || !control.handCursor || control.picture) return false;
+        if (control.command.kind != CommandKind::Key) continue;
+        if (next >= kKeypad.size() || control.command.key != next || control.name != kKeypad[next].hotspot) {
+          return false;
+        }
+        ++next;
+      }
+      return next == kKeypad.size();
+    }(),
+    "kStoredOrder must hold every keypad hotspot, in kKeypad's order");
+
+// The position in kStoredOrder of each keypad row's hotspot, in kKeypad's order.
+inline constexpr std::array<std::size_t, kKeypad.size()> kKeypadHotspots = [] {
+  std::array<std::size_t, kKeypad.size()> at{};
+  for (std::size_t i = 0; i < kKeypad.size(); ++i) at[i] = FindStored(kKeypad[i].hotspot);
+  return at;
+}();
+
+// PopupMenu1: About, a separator, Exit. The captions are the face's own
+// Arabic words; `spokenName` is what a screen reader calls the item, in
+// English, translated like the controls' names (accessible.h).
+struct MenuItem {
+  std::string_view name;  // About1, N1, Close1
+  std::string_view caption;
+  std::string_view spokenName;
+  Command command;  // None for the separator
+};
+
+inline constexpr std::array<MenuItem, 3> kMenu = {{
+    {"About1", "حول", "About", kGreeting},
+    {"N1", "", "", {}},
+    {"Close1", "خروج", "Exit", kExit},
+}};
+
+consteval std::size_t MenuIndex(std::string_view name) {
+  for (std::size_t i = 0; i < kMenu.size(); ++i) {
+    if (kMenu[i].name == name) return i;
+  }
+  throw "no menu item has this name";
+}
+
+}  // namespace nimbrel::face

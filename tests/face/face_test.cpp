@@ -1,0 +1,425 @@
+// The face driven as a window drives it, through a recording view: gestures,
+// typed and named keys, pastes, menu choices and errors in, what the view was
+// asked to do out. Built for Linux and for Windows (run under Wine), so both
+// editions are held to the same rules.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/number_text.h"
+#include "face/accessible.h"
+#include "face/face.h"
+#include "face/rules.h"
+#include "face/version.h"
+
+namespace nimbrel::face {
+namespace {
+
+// What a window was asked to do, one line each: "clip 7", "show 15",
+// "box <text>", "menu at 10,20" / "menu at corner", "close", "copy <text>".
+class RecordingView final : public FaceView {
+ public:
+  void ShowLabel(std::size_t control, std::string_view caption, const Box& bounds) override {
+    if (control == kDisplay) log.push_back("show " + std::string(caption));
+    placed[control] = bounds;
+  }
+  // Ten pixels a character, twenty high.
+  Size MeasureText(std::size_t, std::string_view text) override { return {static_cast<int>(text.size()) * 10, 20}; }
+  void PlayClip(ClipId clip) override {
+    log.push_back("clip " + std::to_string(clip));
+    if (failingClips) throw std::runtime_error("Out of memory");
+  }
+  void ShowErrorBox(const std::string& text) override { log.push_back("box " + text); }
+  std::optional<std::size_t> OpenMenu(std::optional<Point> screen) override {
+    log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at corner");
+    return menuChoice;
+  }
+  void Close() override { log.push_back("close"); }
+  void SetClipboardText(const std::string& text) override {
+    clipboard = text;
+    log.push_back("copy " + text);
+  }
+  std::string ClipboardText() override { return clipboard; }
+
+  std::string Log() const {
+    std::string joined;
+    for (const std::string& line : log) joined += (joined.empty() ? "" : " | ") + line;
+    return joined;
+  }
+
+  std::vector<std::string> log;
+  std::array<Box, kStoredOrder.size()> placed{};
+  std::optional<std::size_t> menuChoice;
+  std::string clipboard;
+  bool failingClips = false;
+};
+
+// A face with the separator "." for the duration of a test.
+struct FaceFixture : ::testing::Test {
+  FaceFixture() {
+    DecimalPointChar = '.';
+    view.log.clear();  // the empty display shown at the start
+  }
+  ~FaceFixture() override { DecimalPointChar = '.'; }
+  RecordingView view;
+  Face face{view, false};
+};
+
+Point Centre(std::string_view name) {
+  const Box& box = kStoredOrder[FindStored(name)].bounds;
+  return {box.x + box.width / 2, box.y + box.height / 2};
+}
+
+// Gestures, by the control they happen over: "down Image6", "dbl Image6"
+// (the press that completes a double click), "up Image6", "up 0,0" (a point),
+// "cancel" (the mouse taken away), "right 10,20" (a right release, on the
+// screen).
+void Play(Face& face, const std::string& gestures) {
+  std::istringstream in(gestures);
+  std::string verb, where;
+  while (in >> verb) {
+    if (verb == "cancel") {
+      face.PointerCancel();
+      continue;
+    }
+    in >> where;
+    Point p;
+    if (const auto comma = where.find(','); comma != std::string::npos) {
+      p = {std::stoi(where.substr(0, comma)), std::stoi(where.substr(comma + 1))};
+    } else {
+      p = Centre(where);
+    }
+    if (verb == "down") face.PointerDown(p, false);
+    if (verb == "dbl") face.PointerDown(p, true);
+    if (verb == "up") face.PointerUp(p);
+    if (verb == "right") face.OpenMenu(p);
+  }
+}
+
+struct GestureRow {
+  const char* name;
+  const char* gestures;
+  const char* log;
+};
+
+class Gestures : public FaceFixture, public ::testing::WithParamInterface<GestureRow> {};
+
+TEST_P(Gestures, ClickRule) {
+  Play(face, GetParam().gestures);
+  EXPECT_EQ(view.Log(), GetParam().log);
+  EXPECT_FALSE(face.Pressed().has_value());
+}
+
+const GestureRow kGestureRows[] = {
+    {"click_on_seven", "down Image6 up Image6", "clip 7 | show 7"},
+    {"released_on_another_key", "down Image6 up Image5", ""},
+    {"released_just_outside", "down Image6 up 192,295", ""},
+    {"released_on_its_corner", "down Image6 up 136,277", "clip 7 | show 7"},
+    {"double_click_enters_once", "down Image6 up Image6 dbl Image6 up Image6", "clip 7 | show 7"},
+    {"two_clicks", "down Image6 up Image6 down Image6 up Image6", "clip 7 | show 7 | clip 7 | show 77"},
+    {"taken_away", "down Image6 cancel up Image6", ""},
+    {"on_the_display_label", "down 160,100 up 160,100", ""},
+    {"on_the_bare_face", "down 480,200 up 480,200", ""},
+    {"off_the_face", "down 600,600 up 600,600", ""},
+    {"figure_greets", "down Image1 up Image1", "clip 16"},
+    {"exit_word_closes", "down Image19 up Image19", "close"},
+    {"exit_label_beside_the_hotspot", "down 438,40 up 438,40", ""},
+    {"right_release_opens_the_menu", "down Image6 right 300,400 up Image6", "menu at 300,400"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Gestures, ::testing::ValuesIn(kGestureRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Keys by what a keyboard reports: "t:12+3" types characters, "Enter",
+// "Escape", "Delete", "Menu", "Shift+F10", "Ctrl+C", "Ctrl+V", "Ctrl+Insert",
+// "Shift+Insert", "Ctrl+t:7" (a character with Ctrl held).
+void Press(Face& face, const std::string& keys) {
+  std::istringstream in(keys);
+  std::string key;
+  while (in >> key) {
+    Modifiers held;
+    for (;;) {
+      if (key.starts_with("Ctrl+")) {
+        held.control = true;
+        key.erase(0, 5);
+      } else if (key.starts_with("Shift+")) {
+        held.shift = true;
+        key.erase(0, 6);
+      } else {
+        break;
+      }
+    }
+    if (key.starts_with("t:")) {
+      for (const char c : key.substr(2)) face.CharacterTyped(static_cast<unsigned char>(c), held);
+      continue;
+    }
+    static const std::pair<const char*, NamedKey> kNames[] = {
+        {"Enter", NamedKey::Enter}, {"Escape", NamedKey::Escape}, {"Delete", NamedKey::Delete},
+        {"Menu", NamedKey::Menu},   {"F10", NamedKey::F10},       {"C", NamedKey::C},
+        {"V", NamedKey::V},         {"Insert", NamedKey::Insert},
+    };
+    for (const auto& [name, named] : kNames) {
+      if (key == name) face.KeyNamed(named, held);
+    }
+  }
+}
+
+struct KeyRow_ {
+  const char* name;
+  const char* keys;
+  const char* log;
+};
+
+class Keys : public FaceFixture, public ::testing::WithParamInterface<KeyRow_> {};
+
+TEST_P(Keys, TypeAndNameKeys) {
+  view.clipboard = "9";
+  Press(face, GetParam().keys);
+  EXPECT_EQ(view.Log(), GetParam().log);
+}
+
+const KeyRow_ kKeyRows[] = {
+    {"typed_sum_and_enter", "t:12+3 Enter",
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15"},
+    {"x_and_star_are_times", "t:2x3= t:*",
+     "clip 2 | show 2 | clip 13 | show 0 | clip 3 | show 3 | clip 15 | show 6"
+     " | clip 13 | show 0"},
+    {"escape_and_delete_clear", "t:5 Escape t:6 Delete", "clip 5 | show 5 | show 0 | clip 6 | show 6 | show 0"},
+    {"letters_spaces_and_c_type_nothing", "t:abcC t:\x7f", ""},
+    {"with_ctrl_a_character_is_a_shortcut", "Ctrl+t:7", ""},
+    {"menu_key_and_shift_f10", "Menu Shift+F10 F10", "menu at corner | menu at corner"},
+    {"copy", "t:4 Ctrl+C Ctrl+Insert C", "clip 4 | show 4 | copy 4 | copy 4"},
+    {"paste", "Ctrl+V Shift+Insert V", "clip 9 | show 9 | clip 9 | show 99"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Keys, ::testing::ValuesIn(kKeyRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct PasteRow {
+  const char* name;
+  std::string clipboard;
+  const char* log;
+};
+
+class Pastes : public FaceFixture, public ::testing::WithParamInterface<PasteRow> {};
+
+TEST_P(Pastes, OneActionThroughTheKeys) {
+  face.Paste(GetParam().clipboard);
+  EXPECT_EQ(view.Log(), GetParam().log);
+}
+
+const PasteRow kPasteRows[] = {
+    {"empty", "", ""},
+    {"garbage", "apples, pears\n\t\x01\x7f", ""},
+    {"clear_keys_are_not_text", "\x1b\x7f", ""},
+    {"a_sum_sounds_once", "12+3=", "clip 15 | show 15"},
+    {"mixed", "1 2\n+\t3 = apples", "clip 15 | show 15"},
+    {"arabic_digits_are_not_keys", "\u0661\u0662 7", "clip 7 | show 7"},
+    {"a_failing_key_ends_it", "+5", "clip 11 | box '' is not a valid floating point value."},
+    {"a_failure_after_keys", "9/0=12", "clip 15 | show 0 | box Floating point division by zero."},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Pastes, ::testing::ValuesIn(kPasteRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A megabyte of digits, operators or garbage is one action too, quickly.
+TEST_F(FaceFixture, HugePasteSoundsOnceAndShowsOnce) {
+  std::string digits(1 << 20, '7');
+  face.Paste(digits);
+  EXPECT_EQ(view.Log(), "clip 7 | show 777777777");
+  view.log.clear();
+  std::string sums;  // 777777777 + 2, 2^18 times
+  for (int i = 0; i < (1 << 18); ++i) sums += "+2=";
+  face.Paste(sums);
+  EXPECT_EQ(view.Log(), "clip 15 | show 778302065");
+  view.log.clear();
+  face.Paste(std::string(1 << 20, 'z'));
+  EXPECT_EQ(view.Log(), "");
+}
+
+// A paste leaves the display that typing its characters one by one leaves.
+TEST(FacePaste, SameDisplayAsTypedOneByOne) {
+  std::mt19937 rng(17);
+  const std::string alphabet = "0123456789+-*/=x. a\n";
+  for (int round = 0; round < 300; ++round) {
+    std::string text;
+    for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i) text += alphabet[rng() % alphabet.size()];
+    RecordingView pastedView, typedView;
+    Face pasted(pastedView, false), typed(typedView, false);
+    pasted.Paste(text);
+    for (const char c : text) {
+      if (c == '\n' || c == ' ') continue;
+      typed.CharacterTyped(static_cast<unsigned char>(c), {});
+      // A paste ends at its first failing key.
+      if (!typedView.log.empty() && typedView.log.back().starts_with("box ")) break;
+    }
+    EXPECT_EQ(pasted.registers().DisplayText, typed.registers().DisplayText) << text;
+  }
+}
+
+struct MenuRow {
+  const char* name;
+  std::optional<std::size_t> choice;
+  const char* log;
+};
+
+class Menu : public FaceFixture, public ::testing::WithParamInterface<MenuRow> {};
+
+TEST_P(Menu, ItemRunsAfterTheMenuCloses) {
+  view.menuChoice = GetParam().choice;
+  face.OpenMenu(std::nullopt);
+  EXPECT_EQ(view.Log(), GetParam().log);
+}
+
+const MenuRow kMenuRows[] = {
+    {"about_greets", MenuIndex("About1"), "menu at corner | clip 16"},
+    {"exit_closes", MenuIndex("Close1"), "menu at corner | close"},
+    {"separator_does_nothing", MenuIndex("N1"), "menu at corner"},
+    {"dismissed", std::nullopt, "menu at corner"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Menu, ::testing::ValuesIn(kMenuRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FaceFixture, ErrorBoundaryShowsTheBoxAndGoesOn) {
+  Press(face, "t:+");
+  Press(face, "t:9/0=");
+  view.failingClips = true;
+  Press(face, "t:5");
+  view.failingClips = false;
+  Press(face, "t:8");
+  EXPECT_EQ(view.Log(),
+            "clip 11 | box '' is not a valid floating point value."
+            " | clip 9 | show 9 | clip 14 | show 0 | clip 10 | show 0 | clip 15 | box Floating point division by zero."
+            " | clip 5 | box Out of memory. | clip 8 | show 8");
+  EXPECT_EQ(ErrorBoxTextOf(std::make_exception_ptr(42)), "Unknown error.");
+}
+
+// The display label follows its text: from its stored left edge, or keeping
+// its right edge under a right-to-left locale; the other labels never do.
+TEST(FaceLabels, SizedToTheirText) {
+  RecordingView ltrView, rtlView;
+  Face ltr(ltrView, false), rtl(rtlView, true);
+  const Box stored = kStoredOrder[kDisplay].bounds;
+  EXPECT_EQ(ltrView.placed[kDisplay], (Box{stored.x, stored.y, 10, 20}));  // empty: one space
+  for (Face* face : {&ltr, &rtl}) face->CharacterTyped(U'1', {}), face->CharacterTyped(U'5', {});
+  EXPECT_EQ(ltr.Bounds(kDisplay), (Box{stored.x, stored.y, 20, 20}));
+  EXPECT_EQ(rtl.Bounds(kDisplay), (Box{stored.Right() - 20, stored.y, 20, 20}));
+  const std::size_t exitLabel = FindStored("Label4");
+  EXPECT_EQ(rtl.Bounds(exitLabel).x, kStoredOrder[exitLabel].bounds.x);  // not right to left of its own
+  EXPECT_EQ(rtlView.placed[exitLabel].width, 10 * static_cast<int>(kStoredOrder[exitLabel].label.caption.size()));
+  // Hit testing follows the labels as sized: the Exit word's label reaches
+  // past its hotspot.
+  EXPECT_EQ(ltr.ControlAt({400, 40}), FindStored("Image19"));
+  EXPECT_EQ(ltr.ControlAt({160, 80}), kDisplay);
+  EXPECT_EQ(ltr.ControlAt({500, 10}), FindStored("Image39"));
+  EXPECT_EQ(ltr.ControlAt({503, 10}), std::nullopt);
+}
+
+struct PlaceRow {
+  const char* name;
+  Box available;
+  Point placed;
+};
+
+class Placement : public ::testing::TestWithParam<PlaceRow> {};
+
+TEST_P(Placement, WhollyOnTheWorkArea) {
+  EXPECT_EQ(PlaceOnScreen({kFormLeft, kFormTop}, {kFaceWidth, kFaceHeight}, GetParam().available), GetParam().placed);
+}
+
+const PlaceRow kPlaceRows[] = {
+    {"roomy", {0, 0, 1024, 768}, {256, 140}},
+    {"just_fits", {0, 0, 759, 558}, {256, 140}},
+    {"one_pixel_too_narrow", {0, 0, 758, 558}, {255, 140}},
+    {"one_pixel_too_short", {0, 0, 759, 557}, {256, 139}},
+    {"vga", {0, 0, 640, 480}, {137, 62}},
+    {"large_scale_factor", {0, 0, 640, 512}, {137, 94}},
+    {"smaller_than_the_window", {0, 0, 400, 300}, {0, 0}},
+    {"panel_on_the_left", {300, 0, 724, 768}, {300, 140}},
+    {"panel_at_the_top", {0, 200, 1024, 568}, {256, 200}},
+    {"screen_to_the_right", {1280, 0, 1024, 768}, {1280, 140}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Placement, ::testing::ValuesIn(kPlaceRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct TitleRow {
+  const char* name;
+  std::string path;
+  const char* separators;
+  bool capitalFirst;
+  std::string title;
+};
+
+class Title : public ::testing::TestWithParam<TitleRow> {};
+
+TEST_P(Title, FromTheProgramFile) {
+  const TitleRow& row = GetParam();
+  EXPECT_EQ(ApplicationTitle(row.path, row.separators, row.capitalFirst), row.title);
+}
+
+const TitleRow kTitleRows[] = {
+    {"linux_build_tree", "build/bin/nimbrel", "/", true, "Nimbrel"},
+    {"linux_upper_case", "/opt/NIMBREL.EXE", "/", true, "Nimbrel"},
+    {"linux_first_dot", "calc.v2.bin", "/", true, "Calc"},
+    {"linux_dot_file", "/usr/bin/.hidden", "/", true, ""},
+    {"linux_backslash_is_a_letter", "a\\b", "/", true, "A\\b"},
+    {"windows_upper_case", "C:\\Games\\NIMBREL.EXE", "\\/:", false, "Nimbrel"},
+    {"windows_keeps_lower_first", "nimbrel.exe", "\\/:", false, "nimbrel"},
+    {"windows_drive_only", "D:nimbrel.exe", "\\/:", false, "nimbrel"},
+    {"non_ascii_keeps_its_case", "/x/\xC3\x89TOILE", "/", true, "\xC3\x89toile"},
+    {"cut_at_255_bytes", std::string(300, 'a'), "/", true, "A" + std::string(254, 'a')},
+    {"cut_before_a_split_character", std::string(254, 'a') + "\xC3\xA9", "/", false, std::string(254, 'a')},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Title, ::testing::ValuesIn(kTitleRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SeparatorRow {
+  const char* name;
+  std::string locale;
+  char separator;
+};
+
+class Separator : public ::testing::TestWithParam<SeparatorRow> {};
+
+TEST_P(Separator, TakenOnlyWhenItReadsBack) { EXPECT_EQ(DecimalSeparatorFor(GetParam().locale), GetParam().separator); }
+
+const SeparatorRow kSeparatorRows[] = {
+    {"point", ".", '.'},
+    {"comma", ",", ','},
+    {"apostrophe", "'", '\''},
+    {"empty", "", '.'},
+    {"arabic_u066b", "\xD9\xAB", '.'},
+    {"two_bytes", ",,", '.'},
+    {"digit", "5", '.'},
+    {"minus", "-", '.'},
+    {"plus", "+", '.'},
+    {"capital_e", "E", '.'},
+    {"small_e", "e", '.'},
+    {"space", " ", '.'},
+    {"no_break_space", "\xC2\xA0", '.'},
+    {"tab", "\t", '.'},
+    {"nul", std::string(1, '\0'), '.'},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Separator, ::testing::ValuesIn(kSeparatorRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaceLayout, ReadingOrderAndNames) {
+  std::vector<std::string> names;
+  for (const std::size_t control : kReadingOrder) names.emplace_back(NameOf(control).text);
+  EXPECT_EQ(names, (std::vector<std::string>{"Display", "one", "two", "three", "plus", "four", "five", "six", "minus",
+                                             "seven", "eight", "nine", "times", "clear", "zero", "equals", "divided by",
+                                             "Greeting", "Exit"}));
+  EXPECT_EQ(kWindowText, std::string(kProgramName) + " " + std::string(kVersion));
+}
+
+}  // namespace
+}  // namespace nimbrel::face
