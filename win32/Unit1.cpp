@@ -106,11 +106,9 @@ void TForm1::MakeWindow() {
 
 void TForm1::ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) {
   const std::size_t label = face::LabelNumber(control);
-  if (control == face::kDisplay) display_ = caption;
   const face::Box before = std::exchange(labelBounds_[label], bounds);
-  std::wstring wide = Wide(caption);
-  if (wide == labels_[label] && before == bounds) return;
-  labels_[label] = std::move(wide);
+  if (caption == captions_[label] && before == bounds) return;
+  captions_[label] = caption;
   if (!handle_) return;
   // The old place and the new: the label may have shrunk.
   const RECT old{before.x, before.y, before.Right(), before.Bottom()};
@@ -248,13 +246,13 @@ void TForm1::Paint() {
   HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, face::kFaceWidth, face::kFaceHeight) : nullptr;
   if (bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    PaintFace(memory, application_.Module(), fonts_, display_, rightToLeft_);
+    PaintFace(memory, application_.Module(), fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
     const RECT& r = paint.rcPaint;
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
   } else {
-    PaintFace(dc, application_.Module(), fonts_, display_, rightToLeft_);
+    PaintFace(dc, application_.Module(), fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
   }
   if (memory) DeleteDC(memory);
   EndPaint(handle_, &paint);

@@ -50,7 +50,6 @@ class TForm1 : public face::FaceView {
 
   HWND Handle() const { return handle_; }
   const Registers& registers() const noexcept { return face_->registers(); }
-  const std::wstring& Label1Caption() const { return labels_[face::LabelNumber(face::kDisplay)]; }
   HMENU PopupMenu1() const { return popupMenu1_; }
   bool RightToLeft() const { return rightToLeft_; }
 
@@ -103,9 +102,8 @@ class TForm1 : public face::FaceView {
   FaceFonts fonts_;
   bool rightToLeft_ = false;
   HDC measuring_ = nullptr;                                 // for sizing labels to their text
-  std::array<std::wstring, face::kLabelCount> labels_;      // the labels' captions
+  std::array<std::string, face::kLabelCount> captions_;     // the labels' captions, as the face gave them
   std::array<face::Box, face::kLabelCount> labelBounds_{};  // and where they lie
-  std::string display_;                                     // Label1's, as the face gave it
   bool dropLeftUp_ = false;                                 // the release of a click that closed the menu
   bool dropRightUp_ = false;
   bool releasingCapture_ = false;  // the left release lets go of the capture
