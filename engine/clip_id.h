@@ -1,14 +1,20 @@
 #pragma once
 // The program's spoken clips are named by number, 1 to kClipCount, as the
-// resources carry them. The sound player, the resources and the keypad table
-// all speak of clips this way; this header is all they share.
+// resources carry them. The sound player, the resources, the keypad table and
+// the face all speak of clips this way; this header is all they share.
 
 namespace nimbrel {
 
 using ClipId = int;
-inline constexpr ClipId kClipCount = 16;
-inline constexpr ClipId kNoClip = 0;         // a key that plays nothing (clear)
-inline constexpr ClipId kGreetingClip = 16;  // the figure and the About item
+// 1 to 16: the keys' words and the greeting; 17 to 20: the words that read a
+// display out.
+inline constexpr ClipId kClipCount = 20;
+inline constexpr ClipId kNoClip = 0;          // a key that plays nothing (clear)
+inline constexpr ClipId kGreetingClip = 16;   // the figure and the About item
+inline constexpr ClipId kSeparatorClip = 17;  // the decimal separator, "." or ","
+inline constexpr ClipId kMinusSignClip = 18;  // a negative number's sign
+inline constexpr ClipId kExponentClip = 19;   // E
+inline constexpr ClipId kErrorClip = 20;      // a key that ended in the error box
 
 constexpr bool IsClipId(ClipId id) { return id >= 1 && id <= kClipCount; }
 

@@ -33,11 +33,11 @@ TEST_P(EmbeddedClip, IsTheWholeStoredFileAndReadsAsStereoPcm) {
   EXPECT_EQ(clip.samples.size(), row.dataBytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSixteen, EmbeddedClip, testing::ValuesIn(clips::kClipTable),
+INSTANTIATE_TEST_SUITE_P(AllClips, EmbeddedClip, testing::ValuesIn(clips::kClipTable),
                          [](const auto& info) { return "Clip" + std::to_string(info.param.id); });
 
-TEST(ClipResource, IsEmptyOutsideOneToSixteen) {
-  for (ClipId id : {0, 17, -1, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+TEST(ClipResource, IsEmptyOutsideOneToTwenty) {
+  for (ClipId id : {0, 21, -1, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
     EXPECT_TRUE(ClipResource(id).empty()) << "id " << id;
   }
 }

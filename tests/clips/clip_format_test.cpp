@@ -4,7 +4,7 @@
 // channels.
 //
 //   clip_format_test            the clips compiled into this executable
-//   clip_format_test DIR        DIR/1.wav ... DIR/16.wav, e.g. freshly made ones
+//   clip_format_test DIR        DIR/1.wav ... DIR/20.wav, e.g. freshly made ones
 
 #include <gtest/gtest.h>
 
@@ -69,7 +69,9 @@ class Clip : public testing::TestWithParam<ClipRow> {
     ASSERT_FALSE(bursts_.empty()) << "the clip is silent";
   }
 
-  bool IsKeyClip() const { return GetParam().id <= 15; }
+  // Every clip but the greeting is one word: a key's (1 to 15) or a readout's (17 to 20).
+  bool IsOneWord() const { return GetParam().id != kGreeting; }
+  static constexpr int kGreeting = 16;
 
   std::vector<unsigned char> bytes_;
   WaveClip wave_{};
@@ -109,7 +111,7 @@ TEST_P(Clip, SoundsInSpokenBursts) {
   const double span = bursts_.back().end - bursts_.front().start;
   const double seconds = static_cast<double>(GetParam().frames) / 11025;
   EXPECT_LT(bursts_.back().end, seconds) << "the last word runs to the very end";
-  if (IsKeyClip()) {
+  if (IsOneWord()) {
     EXPECT_GE(span, 0.40);
     EXPECT_LE(span, 0.85);
     EXPECT_GE(bursts_.size(), 1u);
@@ -164,7 +166,7 @@ TEST_P(Clip, IsAVoiceAndNotASteadyTone) {
   EXPECT_GE(loudest / level, 1.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllSixteen, Clip, testing::ValuesIn(kClipTable),
+INSTANTIATE_TEST_SUITE_P(AllClips, Clip, testing::ValuesIn(kClipTable),
                          [](const auto& info) { return "Clip" + std::to_string(info.param.id); });
 
 }  // namespace

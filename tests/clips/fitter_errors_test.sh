@@ -30,9 +30,9 @@ while IFS='|' read -r says args; do
 done <<ROWS
 usage: clip_fitter|
 usage: clip_fitter|1 0.1 $work/out.wav $work/long.wav 0.2
-clip id "0" is not 1 to 16|0 0.1 $work/out.wav $work/long.wav
-clip id "17" is not 1 to 16|17 0.1 $work/out.wav $work/long.wav
-clip id "7x" is not 1 to 16|7x 0.1 $work/out.wav $work/long.wav
+clip id "0" is not 1 to 20|0 0.1 $work/out.wav $work/long.wav
+clip id "21" is not 1 to 20|21 0.1 $work/out.wav $work/long.wav
+clip id "7x" is not 1 to 20|7x 0.1 $work/out.wav $work/long.wav
 lead-in "-1" is not a number of seconds|1 -1 $work/out.wav $work/long.wav
 pause "soon" is not a number of seconds|16 0.1 $work/out.wav $work/long.wav soon $work/long.wav
 clip 13: the words end at|13 0.05 $work/out.wav $work/long.wav

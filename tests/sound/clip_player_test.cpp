@@ -131,7 +131,7 @@ TEST_P(SilentCall, PlaysNothingAndCutsTheClipPlaying) {
   EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, 11025 / 5 * 4}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(UnknownIds, SilentCall, testing::Values(0, 17, -1, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(UnknownIds, SilentCall, testing::Values(0, 21, -1, INT_MIN, INT_MAX));
 
 // A source holding damaged files under ids 1 to 3, and the stand-in clip 16.
 std::span<const unsigned char> DamagedSource(ClipId id) noexcept {

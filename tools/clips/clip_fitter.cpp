@@ -38,13 +38,15 @@ struct Layout {
 Layout LayoutOf(const std::string& idText) {
   char* end = nullptr;
   const long id = std::strtol(idText.c_str(), &end, 10);
-  static constexpr Layout kLayouts[16] = {
-      {16, 12213, 0}, {16, 9361, 0}, {16, 9530, 0},  {16, 9306, 0},  {16, 10647, 0}, {16, 6845, 0},
-      {8, 7250, 0},   {8, 9876, 0},  {8, 7046, 2},   {16, 7956, 0},  {16, 11046, 0}, {16, 17198, 0},
-      {8, 5770, 2},   {16, 9658, 0}, {16, 11137, 0}, {16, 94982, 0},
+  // 1 to 16: the keys', the figure's; 17 to 20: the words that read a
+  // display out (separator, minus sign, exponent, error), 0.7 s each.
+  static constexpr Layout kLayouts[20] = {
+      {16, 12213, 0}, {16, 9361, 0},  {16, 9530, 0}, {16, 9306, 0},  {16, 10647, 0}, {16, 6845, 0}, {8, 7250, 0},
+      {8, 9876, 0},   {8, 7046, 2},   {16, 7956, 0}, {16, 11046, 0}, {16, 17198, 0}, {8, 5770, 2},  {16, 9658, 0},
+      {16, 11137, 0}, {16, 94982, 0}, {16, 7718, 0}, {16, 7718, 0},  {16, 7718, 0},  {16, 7718, 0},
   };
-  if (end == idText.c_str() || *end != '\0' || id < 1 || id > 16) {
-    throw std::runtime_error("clip id \"" + idText + "\" is not 1 to 16");
+  if (end == idText.c_str() || *end != '\0' || id < 1 || id > 20) {
+    throw std::runtime_error("clip id \"" + idText + "\" is not 1 to 20");
   }
   return kLayouts[id - 1];
 }

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the calculator's sixteen spoken clips: Arabic words in one
+# Regenerates the calculator's twenty spoken clips: Arabic words in one
 # speaking voice (espeak-ng), converted and trimmed by sox, then laid out in
 # each clip's exact format by clip_fitter.
 #
@@ -49,9 +49,19 @@ words=(
 # Quiet lead-in of each key clip, in seconds (0.02 to 0.22).
 lead_ins=(0.06 0.08 0.05 0.10 0.07 0.04 0.09 0.12 0.06 0.05 0.08 0.15 0.03 0.07 0.10)
 
-# A key's word sounds for 0.45 to 0.78 s and leaves a little silence at the end.
+# The words that read a display out, as clips 17 to 20: the decimal
+# separator, the minus sign, the exponent mark E, and "error". They are played
+# with their silence trimmed, so their lead-in is short.
+readout_words=("فَاصِلَة" "سَالِب" "أُسّ" "خَطَأ")
+for i in "${!readout_words[@]}"; do
+  words+=("${readout_words[$i]}")
+  lead_ins+=(0.03)
+done
+
+# A word sounds for 0.45 to 0.78 s and leaves a little silence at the end.
 for i in "${!words[@]}"; do
   id=$((i + 1)) lead=${lead_ins[$i]}
+  ((id < 16)) || id=$((id + 1))  # 16 is the greeting, below
   speak "w$id" "${words[$i]}"
   length=$(seconds "$work/w$id.wav")
   room=$(calc "$("$fitter" --seconds "$id") - $lead - 0.04")
@@ -94,4 +104,4 @@ for i in "${!weights[@]}"; do
   args+=("$(calc "${weights[$i]} * $per_weight")" "$work/g$((i + 1)).wav")
 done
 "$fitter" 16 "$lead" "$out/16.wav" "${args[@]}"
-echo "make_clips: 16 clips in $out"
+echo "make_clips: 20 clips in $out"
