@@ -27,6 +27,25 @@ bool Printable(char32_t c) { return c > U' ' && c < 0x7F; }
 
 }  // namespace
 
+std::vector<ClipId> ReadoutOf(std::string_view display) {
+  std::vector<ClipId> clips;
+  for (const char c : display) {
+    if (c >= '1' && c <= '9') {
+      clips.push_back(c - '0');
+    } else if (c == '0') {
+      clips.push_back(FindKeyByLegend('0')->clip);
+    } else if (c == '-') {
+      clips.push_back(kMinusSignClip);
+    } else if (c == 'E') {
+      clips.push_back(kExponentClip);
+    } else {
+      // The separator, whichever it was when the text was written.
+      clips.push_back(kSeparatorClip);
+    }
+  }
+  return clips;
+}
+
 std::string ErrorBoxTextOf(const std::exception_ptr& error) {
   try {
     std::rethrow_exception(error);
@@ -69,8 +88,17 @@ void Face::RunCommand(Command command) {
     case CommandKind::Key: {
       KeySteps steps(view_, [this] { ShowDisplay(); });
       PressKey(command.Key(), calculator_, steps);
+      // The result follows the equals key's clip: the sequence starts that
+      // clip again, a moment after it began, with the words after it.
+      if (readingResults_ && command.Key().kind == KeyKind::Equals) Sound(command.Key(), false);
       break;
     }
+    case CommandKind::ReadDisplay:
+      if (!calculator_.registers().DisplayText.empty()) view_.PlayClips(ReadoutOf(calculator_.registers().DisplayText));
+      break;
+    case CommandKind::ToggleReading:
+      readingResults_ = !readingResults_;
+      break;
     case CommandKind::Greeting:
       view_.PlayClip(kGreetingClip);
       break;
@@ -87,8 +115,26 @@ bool Face::Execute(Command command) {
     RunCommand(command);
     return true;
   } catch (...) {
-    view_.ShowErrorBox(ErrorBoxTextOf(std::current_exception()));
+    const std::exception_ptr error = std::current_exception();
+    if (command.kind == CommandKind::Key && readingResults_) Sound(command.Key(), true);
+    view_.ShowErrorBox(ErrorBoxTextOf(error));
     return false;
+  }
+}
+
+void Face::Sound(const KeyRow& key, bool failed) {
+  std::vector<ClipId> clips;
+  if (key.clip != kNoClip) clips.push_back(key.clip);
+  if (readingResults_ && failed) {
+    clips.push_back(kErrorClip);
+  } else if (readingResults_ && key.kind == KeyKind::Equals) {
+    const std::vector<ClipId> readout = ReadoutOf(calculator_.registers().DisplayText);
+    clips.insert(clips.end(), readout.begin(), readout.end());
+  }
+  if (clips.size() > 1) {
+    view_.PlayClips(clips);
+  } else if (!clips.empty()) {
+    view_.PlayClip(clips.front());
   }
 }
 
@@ -102,7 +148,9 @@ void Face::PointerUp(Point p) {
 
 void Face::OpenMenu(std::optional<Point> screen) {
   clicks_.Cancel();
-  const std::optional<std::size_t> chosen = view_.OpenMenu(screen);
+  MenuChecks checks{};
+  checks[MenuIndex("ReadResults1")] = readingResults_;
+  const std::optional<std::size_t> chosen = view_.OpenMenu(screen, checks);
   // The menu has closed: the item's command runs after it.
   if (chosen && *chosen < kMenu.size()) Execute(kMenu[*chosen].command);
 }
@@ -153,6 +201,10 @@ bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
 
 bool Face::CharacterTyped(char32_t c, Modifiers modifiers) {
   if (modifiers.control || modifiers.alt || !Printable(c)) return false;
+  if (c == U'r' || c == U'R') {
+    Execute(kReadDisplay);
+    return true;
+  }
   const KeyRow* key = FindKeyByTyped(static_cast<char>(c));
   if (!key) return false;
   Execute({CommandKind::Key, static_cast<std::uint8_t>(key - kKeypad.data())});
@@ -178,7 +230,7 @@ void Face::Paste(std::string_view text) {
     }
   }
   if (!last) return;
-  if (last->clip != kNoClip) view_.PlayClip(last->clip);
+  Sound(*last, failure != nullptr);
   if (changed) ShowDisplay();
   if (failure) view_.ShowErrorBox(ErrorBoxTextOf(failure));
 }

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/calculator.h"
 #include "engine/clip_id.h"
@@ -37,13 +38,17 @@ class FaceView {
   virtual Size MeasureText(std::size_t control, std::string_view text) = 0;
   // Starts a clip; fire and forget, the newest cuts the one playing.
   virtual void PlayClip(ClipId clip) = 0;
+  // Starts clips one after another as one sound, each word cut to where it
+  // sounds (sound/sequence.h); it cuts and is cut as a clip is.
+  virtual void PlayClips(const std::vector<ClipId>& clips) = 0;
   // The error box: `text` with one OK button and the error icon, captioned
   // with the application's title. Returns once the user has closed it.
   virtual void ShowErrorBox(const std::string& text) = 0;
-  // PopupMenu1 (kMenu) at a point on the screen, or at the window's top-left
-  // corner for the keyboard's request. Returns once it has closed: the index
-  // in kMenu of the item chosen, or nothing.
-  virtual std::optional<std::size_t> OpenMenu(std::optional<Point> screen) = 0;
+  // PopupMenu1 (kMenu, the checkable items checked as `checks` says) at a
+  // point on the screen, or at the window's top-left corner for the
+  // keyboard's request. Returns once it has closed: the index in kMenu of
+  // the item chosen, or nothing.
+  virtual std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) = 0;
   // Closes the window, which ends the program.
   virtual void Close() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
@@ -72,6 +77,12 @@ class Face {
 
   const Registers& registers() const noexcept { return calculator_.registers(); }
   bool RightToLeftLocale() const { return rightToLeft_; }
+
+  // Reading results aloud: off unless turned on. While it is on, the equals
+  // key's clip is followed by the new display read out (ReadoutOf), and a key
+  // whose operation ends in the error box by the word "error" before the box.
+  bool ReadingResults() const { return readingResults_; }
+  void SetReadingResults(bool on) { readingResults_ = on; }
 
   // Where a control lies now: labels as sized to their text, the others as
   // stored.
@@ -103,7 +114,8 @@ class Face {
   // A character the keyboard typed (Shift and the keypad may have changed
   // it; with Ctrl or Alt it is a shortcut, not typed). Printable ASCII that
   // types a key presses it, as a click does; held down, a key repeats as
-  // repeated clicks would. Returns whether it typed a key.
+  // repeated clicks would. R reads the display out, whether reading results
+  // is on or off. Returns whether it typed a key or R.
   bool CharacterTyped(char32_t c, Modifiers modifiers);
 
   // The text Copy puts on the clipboard: the display as shown.
@@ -111,23 +123,33 @@ class Face {
   // Types the keys of `text` (UTF-8): what a user could type on the keypad
   // reaches the calculator, through its keys, and everything else is
   // skipped, clear keys too (Escape and Delete are keys, not text). A paste
-  // is one action: the keys run without a clip each; the display is shown
-  // once, then the clip of the last key pressed plays, once. A key that fails
-  // ends the paste, after the display and the clip, with its box.
+  // is one action: the keys run without a clip each; the clip of the last
+  // key pressed plays, once, then the display is shown once. A key that fails
+  // ends the paste, after the clip and the display, with its box. With
+  // reading on, the clip is followed as that key's would be.
   void Paste(std::string_view text);
 
  private:
   // Steps of the commands; they throw what a key operation throws.
   void RunCommand(Command command);
   void ShowDisplay();
+  // The sound of a key that ran (or failed), read out when reading is on.
+  void Sound(const KeyRow& key, bool failed);
 
   FaceView& view_;
   Calculator calculator_;
   bool rightToLeft_;
+  bool readingResults_ = false;
   std::array<Box, kStoredOrder.size()> bounds_{};
   std::string shown_;  // Label1's caption
   ClickRule clicks_;
 };
+
+// The clips that read a display text out, character by character: a digit's
+// clip (clip 10 for 0), the minus sign, the exponent mark and, for any other
+// character, the decimal separator. An empty display reads as nothing.
+//   ReadoutOf("-1.5E-7")  18 1 17 5 19 18 7
+std::vector<ClipId> ReadoutOf(std::string_view display);
 
 // The error box's text for an error that ended a command: the calculator's
 // errors by their message with the final full stop (ErrorBoxText), any other

@@ -65,9 +65,10 @@ struct Box {
 };
 
 // What the user can ask of the face: a key of the keypad (by its row in
-// kKeypad), the greeting (the figure and the menu's About), or the end (the
-// Exit word and the menu's Exit).
-enum class CommandKind : std::uint8_t { None, Key, Greeting, Exit };
+// kKeypad), the greeting (the figure and the menu's About), the end (the
+// Exit word and the menu's Exit), hearing the display read out, and turning
+// the reading of results on or off.
+enum class CommandKind : std::uint8_t { None, Key, Greeting, Exit, ReadDisplay, ToggleReading };
 
 struct Command {
   CommandKind kind = CommandKind::None;
@@ -79,6 +80,8 @@ struct Command {
 
 inline constexpr Command kGreeting{CommandKind::Greeting};
 inline constexpr Command kExit{CommandKind::Exit};
+inline constexpr Command kReadDisplay{CommandKind::ReadDisplay};
+inline constexpr Command kToggleReading{CommandKind::ToggleReading};
 
 // The command of the keypad row whose hotspot is `hotspot`.
 consteval Command KeyCommand(std::string_view hotspot) {
@@ -226,21 +229,36 @@ inline constexpr std::array<std::size_t, kKeypad.size()> kKeypadHotspots = [] {
   return at;
 }();
 
-// PopupMenu1: About, a separator, Exit. The captions are the face's own
-// Arabic words; `spokenName` is what a screen reader calls the item, in
-// English, translated like the controls' names (accessible.h).
+// PopupMenu1: About, a separator, Exit; then a separator and the checkable
+// item that turns the reading of results on and off. The captions are the
+// face's own Arabic words; `spokenName` is what a screen reader calls the
+// item, in English, translated like the controls' names (accessible.h).
 struct MenuItem {
-  std::string_view name;  // About1, N1, Close1
+  std::string_view name;  // About1, N1, Close1, N2, ReadResults1
   std::string_view caption;
   std::string_view spokenName;
-  Command command;  // None for the separator
+  Command command;  // None for a separator
+  bool checkable = false;
 };
 
-inline constexpr std::array<MenuItem, 3> kMenu = {{
+inline constexpr std::array<MenuItem, 5> kMenu = {{
     {"About1", "حول", "About", kGreeting},
     {"N1", "", "", {}},
     {"Close1", "خروج", "Exit", kExit},
+    {"N2", "", "", {}},
+    {"ReadResults1", "قراءة النتائج", "Read results aloud", kToggleReading, true},
 }};
+
+// Which items of kMenu wear a check mark now.
+using MenuChecks = std::array<bool, kMenu.size()>;
+
+// The position of a menu item in kMenu; kMenu.size() when there is none.
+constexpr std::size_t FindMenuItem(std::string_view name) {
+  for (std::size_t i = 0; i < kMenu.size(); ++i) {
+    if (kMenu[i].name == name) return i;
+  }
+  return kMenu.size();
+}
 
 consteval std::size_t MenuIndex(std::string_view name) {
   for (std::size_t i = 0; i < kMenu.size(); ++i) {

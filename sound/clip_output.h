@@ -3,7 +3,9 @@
 // sound. The player decides what to play; an output only has to play it. The
 // desktop's sound server is one output, a recording fake in the tests another.
 
+#include <memory>
 #include <span>
+#include <vector>
 
 #include "engine/clip_id.h"
 
@@ -16,9 +18,12 @@ struct ClipSound {
   int channels;
   int sampleRate;
   SampleWidth width;
-  // Interleaved samples, pointing into the embedded clip: they live as long as
-  // the program, so an output may keep the span and play from it in place.
+  // Interleaved samples. Pointing into an embedded clip they live as long as
+  // the program, so an output may keep the span and play from it in place;
+  // made at run time (several clips composed into one) they live as long as
+  // `owner`, which an output keeps while it plays them.
   std::span<const unsigned char> samples;
+  std::shared_ptr<const std::vector<unsigned char>> owner = {};
 };
 
 class ClipOutput {

@@ -1,10 +1,13 @@
 #include "sound/clip_player.h"
 
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "resources/assets.h"
 #include "sound/clip_output.h"
 #include "sound/pulse_output.h"
+#include "sound/sequence.h"
 #include "sound/wave.h"
 
 namespace nimbrel {
@@ -43,6 +46,23 @@ void ClipPlayer::PlayClip(ClipId clip) noexcept {
     }
   } catch (...) {
     // Sound is feedback only; a key works the same without it.
+  }
+}
+
+void ClipPlayer::PlayClips(std::span<const ClipId> clips) noexcept {
+  try {
+    std::vector<std::span<const unsigned char>> files;
+    for (const ClipId clip : clips) files.push_back(source_(clip));
+    std::optional<ComposedSound> composed = ComposeSequence(files);
+    if (!composed || composed->samples.empty()) {
+      output_->Stop();
+      return;
+    }
+    auto owner = std::make_shared<const std::vector<unsigned char>>(std::move(composed->samples));
+    output_->Play(ClipSound{clips.front(), composed->channels, composed->sampleRate, SampleWidth::S16LE,
+                            std::span<const unsigned char>(*owner), owner});
+  } catch (...) {
+    // Sound is feedback only.
   }
 }
 

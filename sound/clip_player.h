@@ -31,6 +31,12 @@ class ClipPlayer {
   // or a clip that cannot be read, leaves the program silent.
   void PlayClip(ClipId clip) noexcept;
 
+  // Cuts the clip playing, if any, and plays `clips` one after another as
+  // one sound (sequence.h): words cut to where they sound, a short gap
+  // between them. The newest clip or sequence cuts this one as it would a
+  // clip. Clips that cannot be read are left out.
+  void PlayClips(std::span<const ClipId> clips) noexcept;
+
  private:
   ClipSource source_;
   std::unique_ptr<ClipOutput> output_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -91,8 +92,9 @@ class PulseOutput::Loop {
   pa_context* context_ = nullptr;
   std::optional<ClipSound> waiting_;  // for the connection to become ready
   pa_stream* stream_ = nullptr;
-  std::span<const unsigned char> samples_;  // of the clip in stream_
-  bool widen_ = false;                      // 8-bit samples, sent as 16-bit ones
+  std::span<const unsigned char> samples_;                   // of the clip in stream_
+  std::shared_ptr<const std::vector<unsigned char>> owner_;  // of samples_, when not the program's own
+  bool widen_ = false;                                       // 8-bit samples, sent as 16-bit ones
   std::size_t channels_ = 0;
   std::size_t written_ = 0;  // bytes of samples_
   // Streams let go before the server had set them up; each goes once it has.
@@ -237,6 +239,7 @@ void PulseOutput::Loop::StartStream() {
   lib_.pa_proplist_free(props);
   if (!stream_) return;
   samples_ = samples;
+  owner_ = sound.owner;
   widen_ = widen;
   channels_ = format.channels;
   written_ = 0;
@@ -269,11 +272,15 @@ void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self
   }
 }
 
-// 16-bit samples go from the executable image as they are.
+// 16-bit samples go from the executable image as they are; composed ones
+// are copied by the library, as they go when the stream does.
 bool PulseOutput::Loop::WriteInPlace(std::size_t bytes) {
   const std::size_t n = std::min(bytes, samples_.size() - written_);
   if (n == 0) return true;
-  if (lib_.pa_stream_write(stream_, samples_.data() + written_, n, KeepBytes, 0, PA_SEEK_RELATIVE) < 0) return false;
+  if (lib_.pa_stream_write(stream_, samples_.data() + written_, n, owner_ ? nullptr : KeepBytes, 0, PA_SEEK_RELATIVE) <
+      0) {
+    return false;
+  }
   written_ += n;
   return true;
 }
@@ -304,6 +311,7 @@ void PulseOutput::Loop::DropStream() {
   if (!stream_) return;
   pa_stream* stream = std::exchange(stream_, nullptr);
   samples_ = {};
+  owner_.reset();
   widen_ = false;
   lib_.pa_stream_set_write_callback(stream, nullptr, nullptr);
   if (lib_.pa_stream_get_state(stream) == PA_STREAM_CREATING) {

@@ -97,6 +97,16 @@
         <translation>الشاشة، %1</translation>
     </message>
     <message>
+        <source>About</source>
+        <extracomment>the context menu's first item: plays the greeting</extracomment>
+        <translation>حول</translation>
+    </message>
+    <message>
+        <source>Read results aloud</source>
+        <extracomment>the context menu's checkable item: the calculator reads each result after the equals key</extracomment>
+        <translation>قراءة النتائج بصوت مسموع</translation>
+    </message>
+    <message>
         <source>Greeting</source>
         <extracomment>the figure beside the keypad: a click plays the greeting</extracomment>
         <translation>ترحيب</translation>

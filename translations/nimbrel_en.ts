@@ -97,6 +97,16 @@
         <translation>Display, %1</translation>
     </message>
     <message>
+        <source>About</source>
+        <extracomment>the context menu's first item: plays the greeting</extracomment>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Read results aloud</source>
+        <extracomment>the context menu's checkable item: the calculator reads each result after the equals key</extracomment>
+        <translation>Read results aloud</translation>
+    </message>
+    <message>
         <source>Greeting</source>
         <extracomment>the figure beside the keypad: a click plays the greeting</extracomment>
         <translation>Greeting</translation>

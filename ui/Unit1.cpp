@@ -139,6 +139,7 @@ void TForm1::MakePopupMenu1() {
     QAction* action = item.command.kind == face::CommandKind::None ? PopupMenu1->addSeparator()
                                                                    : PopupMenu1->addAction(FromUtf8(item.caption));
     action->setObjectName(FromUtf8(item.name));
+    action->setCheckable(item.checkable);
     menuItems_[i] = action;
   }
 }
@@ -190,10 +191,19 @@ void TForm1::PlayClip(ClipId clip) {
   clipPlayer_->PlayClip(clip);
 }
 
+void TForm1::PlayClips(const std::vector<ClipId>& clips) {
+  if (clipSink_) {
+    for (const ClipId clip : clips) clipSink_(clip);
+    return;
+  }
+  clipPlayer_->PlayClips(clips);
+}
+
 void TForm1::ShowErrorBox(const std::string& text) { nimbrel::ShowErrorBox(text); }
 
-std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen) {
+std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
   const QPoint at = screen ? QPoint(screen->x, screen->y) : mapToGlobal(QPoint(0, 0));
+  for (std::size_t i = 0; i < menuItems_.size(); ++i) menuItems_[i]->setChecked(checks[i]);
   // exec returns once the menu has closed.
   QAction* chosen = PopupMenu1->exec(at);
   for (std::size_t i = 0; i < menuItems_.size(); ++i) {

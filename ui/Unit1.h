@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <QWidget>
 
@@ -38,9 +39,10 @@ class TForm1 : public QWidget, public face::FaceView {
   Q_OBJECT
 
  public:
-  // Where the clips go. Empty means the program's own ClipPlayer, made with
-  // the window: making it costs nothing, as it opens the sound server's library
-  // and connects only at the first clip.
+  // Where the clips go (a sequence's one after another). Empty means the
+  // program's own ClipPlayer, made with the window: making it costs nothing,
+  // as it opens the sound server's library and connects only at the first
+  // clip.
   using ClipSink = std::function<void(ClipId)>;
 
   explicit TForm1(ClipSink clipSink = {}, QWidget* parent = nullptr);
@@ -53,8 +55,9 @@ class TForm1 : public QWidget, public face::FaceView {
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
+  void PlayClips(const std::vector<ClipId>& clips) override;
   void ShowErrorBox(const std::string& text) override;
-  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen) override;
+  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
   void Close() override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;

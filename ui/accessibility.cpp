@@ -1,6 +1,7 @@
 #include "ui/accessibility.h"
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,8 +10,11 @@
 #include <QCoreApplication>
 #include <QFocusFrame>
 #include <QGlyphRun>
+#include <QHash>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QTextLayout>
 #include <QtMath>
 
@@ -158,7 +162,123 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   }
 };
 
+// An item of the context menu, to assistive technology: a menu item (or a
+// separator) named by its spoken name in the user's language, whose press
+// action chooses it as Return would.
+class MenuItemAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+ public:
+  MenuItemAccessible(QMenu* menu, QAction* action) : menu_(menu), action_(action) {}
+
+  bool isValid() const override { return menu_ && action_; }
+  QObject* object() const override { return action_; }
+  QWindow* window() const override { return menu_ ? menu_->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(menu_); }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QString text(QAccessible::Text which) const override {
+    if (which != QAccessible::Name || !isValid()) return {};
+    const std::size_t item = face::FindMenuItem(action_->objectName().toStdString());
+    if (item >= face::kMenu.size()) return action_->text();
+    return QCoreApplication::translate(face::kFaceContext, std::string(face::kMenu[item].spokenName).c_str());
+  }
+
+  QAccessible::Role role() const override {
+    return action_ && action_->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+  }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!isValid()) {
+      state.invalid = true;
+      return state;
+    }
+    state.focusable = !action_->isSeparator();
+    state.focused = menu_->activeAction() == action_;
+    state.checkable = action_->isCheckable();
+    state.checked = action_->isChecked();
+    state.disabled = !action_->isEnabled();
+    return state;
+  }
+
+  QRect rect() const override {
+    if (!isValid()) return {};
+    const QRect local = menu_->actionGeometry(action_);
+    return QRect(menu_->mapToGlobal(local.topLeft()), local.size());
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
+    return nullptr;
+  }
+
+  QStringList actionNames() const override {
+    return action_ && !action_->isSeparator() ? QStringList(pressAction()) : QStringList();
+  }
+  void doAction(const QString& name) override {
+    if (name != pressAction() || !isValid() || action_->isSeparator()) return;
+    // Chosen as the keyboard chooses it, so the menu closes and its caller
+    // runs the item.
+    menu_->setActiveAction(action_);
+    QKeyEvent choose(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QCoreApplication::sendEvent(menu_, &choose);
+  }
+  QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+ private:
+  QPointer<QMenu> menu_;
+  QPointer<QAction> action_;
+};
+
+// The context menu, to assistive technology: a popup menu of those items.
+class MenuAccessible : public QAccessibleWidget {
+ public:
+  explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+  ~MenuAccessible() override {
+    for (QAccessibleInterface* item : items_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
+  }
+
+  int childCount() const override { return static_cast<int>(menu()->actions().size()); }
+
+  QAccessibleInterface* child(int index) const override {
+    const QList<QAction*> actions = menu()->actions();
+    if (index < 0 || index >= actions.size()) return nullptr;
+    QAction* action = actions[index];
+    auto found = items_.find(action);
+    if (found == items_.end()) {
+      auto* item = new MenuItemAccessible(menu(), action);
+      QAccessible::registerAccessibleInterface(item);
+      found = items_.insert(action, item);
+    }
+    return *found;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    return child ? static_cast<int>(menu()->actions().indexOf(qobject_cast<QAction*>(child->object()))) : -1;
+  }
+
+  QAccessibleInterface* childAt(int x, int y) const override {
+    QAction* action = menu()->actionAt(menu()->mapFromGlobal(QPoint(x, y)));
+    return action ? child(static_cast<int>(menu()->actions().indexOf(action))) : nullptr;
+  }
+
+  QAccessibleInterface* focusChild() const override {
+    QAction* active = menu()->activeAction();
+    return active ? child(static_cast<int>(menu()->actions().indexOf(active))) : nullptr;
+  }
+
+ private:
+  QMenu* menu() const { return static_cast<QMenu*>(widget()); }
+  mutable QHash<QAction*, QAccessibleInterface*> items_;
+};
+
 QAccessibleInterface* FaceInterfaces(const QString& className, QObject* object) {
+  if (className == QLatin1String("QMenu") && object->objectName() == QLatin1String("PopupMenu1")) {
+    return new MenuAccessible(static_cast<QMenu*>(object));
+  }
   if (className == QLatin1String("nimbrel::TImage") && IsHotspot(*object)) {
     return new HotspotAccessible(static_cast<TImage*>(object));
   }
@@ -176,8 +296,8 @@ class FocusMark : public QFocusFrame {
     hide();
   }
 
-  void Around(const QWidget& hotspot) {
-    setGeometry(hotspot.geometry().adjusted(-kOutset, -kOutset, kOutset, kOutset));
+  void Around(const QRect& place) {
+    setGeometry(place.adjusted(-kOutset, -kOutset, kOutset, kOutset));
     raise();
     show();
   }
@@ -199,14 +319,16 @@ class FocusMark : public QFocusFrame {
   static constexpr qreal kRadius = 6;
 };
 
-// Space and Enter on the hotspot in focus, the focus mark, and the names in
-// the current language.
+// Space on the hotspot in focus, the focus mark, and the names in the
+// current language. Enter is not a press of the key in focus: it is equals,
+// wherever the focus is, and goes on to the window.
 class FaceKeyboard : public QObject {
  public:
   FaceKeyboard(QWidget& form, std::vector<TImage*> hotspots, TLabel& display)
       : QObject(&form), form_(form), hotspots_(std::move(hotspots)), display_(display), mark_(new FocusMark(&form)) {
     form_.installEventFilter(this);
     for (TImage* hotspot : hotspots_) hotspot->installEventFilter(this);
+    display_.installEventFilter(this);
     Name();
   }
 
@@ -226,7 +348,14 @@ class FaceKeyboard : public QObject {
         }
         break;
       case QEvent::FocusIn:
-        mark_->Around(*static_cast<QWidget*>(watched));
+        // The display's frame goes round its window, which stays put while
+        // the label follows its text.
+        if (watched == &display_) {
+          const face::Box& box = face::kStoredOrder[face::kDisplay].bounds;
+          mark_->Around(QRect(box.x, box.y, box.width, box.height));
+        } else {
+          mark_->Around(static_cast<QWidget*>(watched)->geometry());
+        }
         break;
       case QEvent::FocusOut:
         mark_->hide();
@@ -238,10 +367,9 @@ class FaceKeyboard : public QObject {
   }
 
  private:
-  // Space, Return, or the keypad's Enter, with no modifier.
+  // Space, with no modifier.
   static bool PressesInFocus(const QKeyEvent& event) {
-    if (event.modifiers() & ~Qt::KeypadModifier) return false;
-    return event.key() == Qt::Key_Space || event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    return event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Space;
   }
 
   void Name() {

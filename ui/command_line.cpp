@@ -11,30 +11,41 @@ namespace nimbrel {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: nimbrel [--help | --version]\n"
+    "Usage: nimbrel [--read-results] [--help | --version]\n"
     "A talking desktop calculator: click its painted keys or type them.\n"
     "\n"
-    "  --help     print this text and exit\n"
-    "  --version  print the program's version and exit\n";
+    "  --read-results  read each result aloud after the equals key\n"
+    "  --help          print this text and exit\n"
+    "  --version       print the program's version and exit\n"
+    "\n"
+    "Keys: 0-9 + - * / (x for times); = or Enter is equals; Escape or Delete\n"
+    "clears; R reads the display aloud; Tab moves among the keys and Space\n"
+    "presses the one in focus; Ctrl+C copies the display, Ctrl+V types the\n"
+    "clipboard's keys; the Menu key or Shift+F10 opens the menu.\n";
 
 }  // namespace
 
 CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
   bool help = false;
   bool version = false;
+  bool readResults = false;
   for (const char* argument : arguments) {
     const std::string_view text = argument ? argument : "";
     if (text == "--help") {
       help = true;
     } else if (text == "--version") {
       version = true;
+    } else if (text == "--read-results") {
+      readResults = true;
     } else {
       return {false, 2, "", "nimbrel: unknown argument '" + std::string(text) + "' (try --help)\n"};
     }
   }
   if (help) return {false, 0, std::string(kUsage), ""};
   if (version) return {false, 0, std::string(face::kWindowText) + "\n", ""};
-  return {};
+  CommandLineAnswer answer;
+  answer.readResults = readResults;
+  return answer;
 }
 
 int GiveAnswer(const CommandLineAnswer& answer, std::FILE* output, std::FILE* error) {

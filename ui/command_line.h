@@ -1,11 +1,12 @@
 #pragma once
 // The program's command line, read before anything of Qt starts, so that
-// asking for the version or the usage needs no display. The calculator itself
-// takes no arguments; every argument is one of two questions, and anything
-// else is refused (the first unknown one is named):
+// asking for the version or the usage needs no display. The calculator takes
+// one option, and every other argument is one of two questions; anything else
+// is refused (the first unknown one is named):
 //
 //   nimbrel                 start the calculator
-//   nimbrel --version       "Nimbrel 1.3" on standard output, status 0
+//   nimbrel --read-results  start it reading each result aloud
+//   nimbrel --version       "Nimbrel <version>" on standard output, status 0
 //   nimbrel --help          the usage on standard output, status 0
 //   nimbrel --foo           "nimbrel: unknown argument '--foo' (try --help)"
 //                           on standard error, status 2
@@ -19,10 +20,11 @@
 namespace nimbrel {
 
 struct CommandLineAnswer {
-  bool start = true;   // start the calculator; the rest is unused then
-  int status = 0;      // the exit status otherwise
-  std::string output;  // for standard output
-  std::string error;   // for standard error
+  bool start = true;         // start the calculator; status and texts are unused then
+  int status = 0;            // the exit status otherwise
+  std::string output;        // for standard output
+  std::string error;         // for standard error
+  bool readResults = false;  // when starting: read each result aloud
 };
 
 // The arguments after the program's name.

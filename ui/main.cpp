@@ -16,6 +16,7 @@
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
 #include "ui/command_line.h"
+#include "ui/screen_reader.h"
 #include "ui/session_bus.h"
 #include "ui/start_up.h"
 #include "ui/translations.h"
@@ -82,6 +83,9 @@ int main(int argc, char* argv[]) {
   nimbrel::InstallTranslations(app);
 
   nimbrel::TForm1 Form1;
+  // Reading results aloud: asked for, or wanted because a screen reader runs.
+  if (answer.readResults) Form1.Face().SetReadingResults(true);
+  nimbrel::WhenScreenReaderRuns(&Form1, [&Form1] { Form1.Face().SetReadingResults(true); });
   QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
   Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
   startUp.Follow(Form1);

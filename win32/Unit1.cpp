@@ -8,6 +8,7 @@
 
 #include "face/rules.h"
 #include "face/version.h"
+#include "sound/sequence.h"
 #include "win32/application.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
@@ -29,6 +30,15 @@ HBRUSH FormBrush() {
 }
 
 bool Pressed(int key) { return GetKeyState(key) < 0; }
+
+// A clip's WAVE file among the program's resources, in place.
+std::span<const unsigned char> ClipBytes(HMODULE module, ClipId clip) {
+  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(clip), "WAVE");
+  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return {};
+  return {static_cast<const unsigned char*>(bytes), SizeofResource(module, found)};
+}
 
 face::Modifiers HeldModifiers() { return {Pressed(VK_SHIFT), Pressed(VK_CONTROL), Pressed(VK_MENU)}; }
 
@@ -132,6 +142,23 @@ void TForm1::PlayClip(ClipId clip) {
   if (IsClipId(clip)) PlaySoundA(MAKEINTRESOURCEA(clip), application_.Module(), SND_RESOURCE | SND_ASYNC);
 }
 
+void TForm1::PlayClips(const std::vector<ClipId>& clips) {
+  if (clipSink_) {
+    for (const ClipId clip : clips) clipSink_(clip);
+    return;
+  }
+  std::vector<std::span<const unsigned char>> files;
+  for (const ClipId clip : clips) files.push_back(ClipBytes(application_.Module(), clip));
+  const std::optional<ComposedSound> composed = ComposeSequence(files);
+  // The sound playing is stopped before its memory is given up; the new one
+  // then plays from memory, asynchronously, as a clip does.
+  PlaySoundA(nullptr, nullptr, 0);
+  sequence_.clear();
+  if (!composed || composed->samples.empty()) return;
+  sequence_ = WaveFileOf(*composed);
+  PlaySoundA(reinterpret_cast<LPCSTR>(sequence_.data()), nullptr, SND_MEMORY | SND_ASYNC);
+}
+
 void TForm1::ShowErrorBox(const std::string& text) {
   // A floating-point error may have left the control word changed: it is
   // made the program's again.
@@ -139,7 +166,12 @@ void TForm1::ShowErrorBox(const std::string& text) {
   win32::ShowErrorBox(application_.Handle(), application_.Title(), text);
 }
 
-std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen) {
+std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
+  for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
+    if (face::kMenu[i].checkable) {
+      CheckMenuItem(popupMenu1_, CommandOf(i), MF_BYCOMMAND | (checks[i] ? MF_CHECKED : MF_UNCHECKED));
+    }
+  }
   POINT at{0, 0};
   if (screen) {
     at = {screen->x, screen->y};

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "face/face.h"
 #include "face/layout.h"
@@ -37,8 +38,8 @@ class TObject {
 
 class TForm1 : public face::FaceView {
  public:
-  // Where the clips go. Empty means PlaySoundA from the application's
-  // resources.
+  // Where the clips go (a sequence's one after another). Empty means
+  // PlaySoundA from the application's resources.
   using ClipSink = std::function<void(ClipId)>;
 
   // Makes the window (not yet shown: Application::Run shows it). Throws
@@ -57,8 +58,9 @@ class TForm1 : public face::FaceView {
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
+  void PlayClips(const std::vector<ClipId>& clips) override;
   void ShowErrorBox(const std::string& text) override;
-  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen) override;
+  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
   void Close() override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
@@ -108,6 +110,7 @@ class TForm1 : public face::FaceView {
   bool dropRightUp_ = false;
   bool releasingCapture_ = false;  // the left release lets go of the capture
   HMENU popupMenu1_ = nullptr;
+  std::vector<unsigned char> sequence_;  // the WAVE file of the sequence playing
   HWND handle_ = nullptr;
   std::unique_ptr<face::Face> face_;
 };

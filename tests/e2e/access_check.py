@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 # The calculator as a screen reader finds it over AT-SPI: its push buttons and
-# their press action, the display's text and the announcement of each change,
-# keyboard focus, and keys typed at the window. Run by access_e2e.sh with the
+# their press action, the display's text and the text events of each change
+# (what the bridge carries: Orca 43 does not voice them for a label; what a
+# user hears is orca_e2e's), keyboard focus, keys typed at the window, the
+# context menu's items, and the error box. Run by access_e2e.sh with the
 # calculator on screen and the accessibility bus up.
 #   access_check.py WINDOW_ID
 import subprocess
@@ -97,6 +99,7 @@ if display_text() != "":
 
 # What a screen reader would be told, wherever focus is.
 heard = []
+focused = []  # the objects that took focus, last last
 
 
 def listen(event):
@@ -104,6 +107,7 @@ def listen(event):
         heard.append((event.type, event.any_data))
     elif event.type.startswith("object:state-changed:focused") and event.detail1:
         heard.append(("focus", event.source.name))
+        focused.append(event.source)
 
 
 pyatspi.Registry.registerEventListener(listen, "object:text-changed", "object:property-change:accessible-name",
@@ -114,11 +118,11 @@ press(buttons["seven"])
 if not pump(10, lambda: display_text() == "7"):
     fail("after the press action of seven the display reads %r" % display_text())
 if not pump(5, lambda: ("object:text-changed:insert", "7") in heard):
-    fail("the change to 7 was not announced; heard %s" % heard)
+    fail("the change to 7 sent no text event; the bridge carried %s" % heard)
 # A screen reader reads a label by its name, which carries the number too.
 if display.name != "Display, 7":
     fail("the display is named %r" % display.name)
-print("ok: the press action of seven shows 7 and the display announces it (%s)" % heard)
+print("ok: the press action of seven shows 7 and the display sends its text event (%s)" % heard)
 
 press(buttons["clear"])
 if not pump(10, lambda: display_text() == "0"):
@@ -130,11 +134,11 @@ xdotool("type", "--delay", "100", "12+3=")
 if not pump(10, lambda: display_text() == "15"):
     fail("after typing 12+3= the display reads %r" % display_text())
 if ("object:text-changed:insert", "15") not in heard:
-    fail("the result 15 was not announced; heard %s" % heard)
+    fail("the result 15 sent no text event; the bridge carried %s" % heard)
 xdotool("key", "Escape")
 if not pump(10, lambda: display_text() == "0"):
     fail("after Escape the display reads %r" % display_text())
-print("ok: typing 12+3= shows 15, Escape shows 0, each announced")
+print("ok: typing 12+3= shows 15, Escape shows 0, each with its text event")
 
 # Keyboard focus, as a screen reader follows it: Tab from the display to the
 # first key, Space presses it.
@@ -146,6 +150,48 @@ xdotool("key", "space")
 if not pump(10, lambda: display_text() == "1"):
     fail("Space on the key one left the display at %r" % display_text())
 print("ok: Tab moves focus to the key one and Space presses it")
+
+# The context menu: a popup menu of menu items named in the user's language
+# (English here), the reading item checkable; its press action chooses it.
+# A popup menu is not among the application's windows: a screen reader meets
+# it through the focus of its items.
+def find_menu():
+    for node in reversed(focused):
+        if node.getRole() == pyatspi.ROLE_MENU_ITEM:
+            menu = node.parent
+            if menu is not None and menu.getRole() == pyatspi.ROLE_POPUP_MENU:
+                return menu if menu.getState().contains(pyatspi.STATE_SHOWING) else None
+    return None
+
+
+def menu_items(menu):
+    return [(item.name, item.getRole()) for item in menu]
+
+
+for attempt in range(2):
+    focused.clear()
+    xdotool("key", "shift+F10")
+    pump(1)
+    xdotool("key", "Down")
+    if not pump(10, lambda: find_menu() is not None):
+        fail("Shift+F10 opened no popup menu on the accessibility bus")
+    menu = find_menu()
+    items = menu_items(menu)
+    want = [("About", pyatspi.ROLE_MENU_ITEM), ("", pyatspi.ROLE_SEPARATOR), ("Exit", pyatspi.ROLE_MENU_ITEM),
+            ("", pyatspi.ROLE_SEPARATOR), ("Read results aloud", pyatspi.ROLE_MENU_ITEM)]
+    if items != want:
+        fail("the menu's items are %s" % items)
+    reading = menu[4]
+    checked = reading.getState().contains(pyatspi.STATE_CHECKED)
+    if checked != (attempt == 1):
+        fail("the reading item is checked %s on opening %d" % (checked, attempt + 1))
+    if focused[-1].name != "About":
+        fail("Down in the menu put the focus on %r, not About" % focused[-1].name)
+    press(reading)
+    if not pump(10, lambda: not menu.getState().contains(pyatspi.STATE_SHOWING)):
+        fail("the press action of the reading item did not close the menu")
+print("ok: Shift+F10 opens a popup menu of About, Exit and Read results aloud, the last checked while on;"
+      " Down focuses About; the press action turns reading on, and off again")
 
 # A zero divisor opens the error box, a window of its own that a screen
 # reader reads: its caption, its text and its OK button.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include "face/rules.h"
 #include "ui/Unit1.h"
@@ -20,6 +21,13 @@ int main(int argc, char* argv[]) {
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
   nimbrel::TForm1 form([](nimbrel::ClipId) {});
+  // Shown and active as on the X server, where the display holds the focus
+  // and wears its frame.
+  form.show();
+  form.activateWindow();
+  QElapsedTimer waited;
+  waited.start();
+  while (!form.isActiveWindow() && waited.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 50);
   const std::string text = argv[1];
   const std::size_t display = nimbrel::face::kDisplay;
   const nimbrel::face::Size size = form.MeasureText(display, nimbrel::face::MeasuredText(text));

@@ -20,7 +20,8 @@
 namespace nimbrel::face {
 namespace {
 
-// What a window was asked to do, one line each: "clip 7", "show 15",
+// What a window was asked to do, one line each: "clip 7", "clips 15 1 5",
+// "show 15",
 // "box <text>", "menu at 10,20" / "menu at corner", "close", "copy <text>".
 class RecordingView final : public FaceView {
  public:
@@ -34,9 +35,15 @@ class RecordingView final : public FaceView {
     log.push_back("clip " + std::to_string(clip));
     if (failingClips) throw std::runtime_error("Out of memory");
   }
+  void PlayClips(const std::vector<ClipId>& clips) override {
+    std::string line = "clips";
+    for (const ClipId clip : clips) line += " " + std::to_string(clip);
+    log.push_back(line);
+  }
   void ShowErrorBox(const std::string& text) override { log.push_back("box " + text); }
-  std::optional<std::size_t> OpenMenu(std::optional<Point> screen) override {
+  std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) override {
     log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at corner");
+    if (checks[MenuIndex("ReadResults1")]) log.back() += " (reading checked)";
     return menuChoice;
   }
   void Close() override { log.push_back("close"); }
@@ -280,6 +287,7 @@ const MenuRow kMenuRows[] = {
     {"about_greets", MenuIndex("About1"), "menu at corner | clip 16"},
     {"exit_closes", MenuIndex("Close1"), "menu at corner | close"},
     {"separator_does_nothing", MenuIndex("N1"), "menu at corner"},
+    {"second_separator_does_nothing", MenuIndex("N2"), "menu at corner"},
     {"dismissed", std::nullopt, "menu at corner"},
 };
 
@@ -411,6 +419,90 @@ const SeparatorRow kSeparatorRows[] = {
 
 INSTANTIATE_TEST_SUITE_P(Rows, Separator, ::testing::ValuesIn(kSeparatorRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadoutRow {
+  const char* name;
+  const char* display;
+  std::vector<ClipId> clips;
+};
+
+class Readout : public ::testing::TestWithParam<ReadoutRow> {};
+
+TEST_P(Readout, CharacterByCharacter) { EXPECT_EQ(ReadoutOf(GetParam().display), GetParam().clips); }
+
+const ReadoutRow kReadoutRows[] = {
+    {"fifteen", "15", {1, 5}},
+    {"negative", "-15", {18, 1, 5}},
+    {"point", "0.25", {10, 17, 2, 5}},
+    {"comma", "0,25", {10, 17, 2, 5}},
+    {"exponent", "2E2423", {2, 19, 2, 4, 2, 3}},
+    {"negative_exponent", "-1.2E-308", {18, 1, 17, 2, 19, 18, 3, 10, 8}},
+    {"nine_digits", "123456789", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
+    {"cut_after_the_separator", "15241556.", {1, 5, 2, 4, 1, 5, 5, 6, 17}},
+    {"empty", "", {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Readout, ::testing::ValuesIn(kReadoutRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct ReadingRow {
+  const char* name;
+  bool reading;
+  const char* keys;
+  const char* log;
+};
+
+class Reading : public FaceFixture, public ::testing::WithParamInterface<ReadingRow> {};
+
+TEST_P(Reading, ResultsAreReadAfterTheEqualsClip) {
+  face.SetReadingResults(GetParam().reading);
+  Press(face, GetParam().keys);
+  EXPECT_EQ(view.Log(), GetParam().log);
+}
+
+const ReadingRow kReadingRows[] = {
+    {"off_by_default_equals_only", false,
+     "t:12+3=", "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15"},
+    {"on_reads_the_result", true, "t:12+3=",
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15 | clips 15 1 5"},
+    {"on_enter_too", true, "t:7/4 Enter",
+     "clip 7 | show 7 | clip 14 | show 0 | clip 4 | show 4 | clip 15 | show 1.75"
+     " | clips 15 1 17 7 5"},
+    {"on_other_keys_are_not_read", true, "t:5-", "clip 5 | show 5 | clip 12 | show 0"},
+    {"on_a_failure_says_error", true, "t:+", "clip 11 | clips 11 20 | box '' is not a valid floating point value."},
+    {"on_zero_divisor", true, "t:9/0=",
+     "clip 9 | show 9 | clip 14 | show 0 | clip 10 | show 0 | clip 15 | clips 15 20 | box Floating point division by "
+     "zero."},
+    {"off_a_failure_is_silent_after_its_clip", false, "t:+", "clip 11 | box '' is not a valid floating point value."},
+    {"r_reads_the_display_off", false, "t:15r", "clip 1 | show 1 | clip 5 | show 15 | clips 1 5"},
+    {"r_reads_the_display_on", true, "t:2-7=R",
+     "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clip 15"
+     " | show -5 | clips 15 18 5 | clips 18 5"},
+    {"r_on_the_empty_display_says_nothing", true, "t:R", ""},
+    {"r_with_ctrl_is_no_key", false, "t:4 Ctrl+t:r", "clip 4 | show 4"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, Reading, ::testing::ValuesIn(kReadingRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
+  EXPECT_FALSE(face.ReadingResults());
+  view.menuChoice = MenuIndex("ReadResults1");
+  face.OpenMenu(std::nullopt);
+  EXPECT_TRUE(face.ReadingResults());
+  face.OpenMenu(Point{5, 6});
+  EXPECT_FALSE(face.ReadingResults());
+  EXPECT_EQ(view.Log(), "menu at corner | menu at 5,6 (reading checked)");
+}
+
+TEST_F(FaceFixture, PasteIsReadAsItsLastKeyWouldBe) {
+  face.SetReadingResults(true);
+  face.Paste("+");
+  face.Paste("12+3=");
+  face.Paste("4");
+  EXPECT_EQ(view.Log(),
+            "clips 11 20 | box '' is not a valid floating point value. | clips 15 1 5 | show 15 | clip 4 | show 154");
+}
 
 TEST(FaceLayout, ReadingOrderAndNames) {
   std::vector<std::string> names;

@@ -174,3 +174,35 @@ TEST_F(ClipPlayerTest, AnOutputThatFailsIsIgnoredAndUsedAgainWhenItRecovers) {
 
 }  // namespace
 }  // namespace nimbrel
+
+namespace nimbrel {
+namespace {
+
+// A sequence is one sound: the newest clip cuts it as it would a clip, and
+// the samples it plays outlive the call that made them.
+TEST_F(ClipPlayerTest, ASequenceIsOneSoundThatTheNextClipCuts) {
+  const std::vector<ClipId> readout{15, 1, 5};
+  player.PlayClips(readout);
+  ASSERT_TRUE(sink.current);
+  EXPECT_EQ(sink.current->clip, 15);
+  EXPECT_EQ(sink.current->width, SampleWidth::S16LE);
+  EXPECT_TRUE(sink.current->owner);
+  const std::size_t whole = sink.current->samples.size();
+  Elapse(sink, 300);
+  player.PlayClip(7);
+  Elapse(sink, kLongEnough);
+  EXPECT_EQ(sink.heard, (std::vector<Heard>{{15, 0, 11025 * 3 / 10 * 4}, {7, 0, 14'500}}));
+  // Shorter than the three clips laid end to end: their silences are cut.
+  EXPECT_LT(whole, 44'548u + 48'852u + 42'588u);
+}
+
+TEST_F(ClipPlayerTest, ASequenceOfNothingReadableStopsTheClipPlaying) {
+  player.PlayClip(kGreetingClip);
+  Elapse(sink, 200);
+  player.PlayClips(std::vector<ClipId>{0, 21});
+  Elapse(sink, kLongEnough);
+  EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, 11025 / 5 * 4}}));
+}
+
+}  // namespace
+}  // namespace nimbrel

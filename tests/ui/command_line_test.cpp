@@ -11,7 +11,7 @@
 namespace nimbrel {
 namespace {
 
-enum class Answer { Start, Version, Usage, Refused };
+enum class Answer { Start, StartReading, Version, Usage, Refused };
 
 struct ArgumentsRow {
   const char* name;
@@ -27,7 +27,9 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
   const CommandLineAnswer answer = ReadCommandLine(row.arguments);
   switch (row.answer) {
     case Answer::Start:
+    case Answer::StartReading:
       EXPECT_TRUE(answer.start);
+      EXPECT_EQ(answer.readResults, row.answer == Answer::StartReading);
       EXPECT_EQ(answer.output, "");
       EXPECT_EQ(answer.error, "");
       break;
@@ -40,7 +42,8 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
     case Answer::Usage:
       EXPECT_FALSE(answer.start);
       EXPECT_EQ(answer.status, 0);
-      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--help | --version]\n", 0), 0u) << answer.output;
+      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--read-results] [--help | --version]\n", 0), 0u) << answer.output;
+      EXPECT_NE(answer.output.find("\n  --read-results "), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("\n  --help "), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("\n  --version "), std::string::npos) << answer.output;
       EXPECT_EQ(answer.error, "");
@@ -56,6 +59,10 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
 
 const ArgumentsRow kArgumentsRows[] = {
     {"none", {}, Answer::Start, ""},
+    {"read_results", {"--read-results"}, Answer::StartReading, ""},
+    {"read_results_twice", {"--read-results", "--read-results"}, Answer::StartReading, ""},
+    {"help_wins_over_reading", {"--read-results", "--help"}, Answer::Usage, ""},
+    {"read_results_with_a_value", {"--read-results=yes"}, Answer::Refused, "--read-results=yes"},
     {"version", {"--version"}, Answer::Version, ""},
     {"version_twice", {"--version", "--version"}, Answer::Version, ""},
     {"help", {"--help"}, Answer::Usage, ""},

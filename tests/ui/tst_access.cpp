@@ -127,8 +127,9 @@ void TestAccess::clicksLeaveFocusAlone() {
   QCOMPARE(f.clips, (std::vector<ClipId>{7, 8, nimbrel::kGreetingClip}));
 }
 
-// A hotspot in focus wears a frame just outside its rectangle, and nothing
-// else of the face changes; the display in focus, as at start, draws nothing.
+// A control in focus wears a frame just outside its rectangle, and nothing
+// else of the face changes; the display, in focus at start, wears it round
+// its window.
 void TestAccess::focusMark_data() {
   QTest::addColumn<QString>("control");
   for (const QString& name : kReadingOrder) QTest::newRow(qPrintable(name)) << name;
@@ -147,7 +148,9 @@ void TestAccess::focusMark() {
     return;
   }
   const QRect hotspot = f.control(qPrintable(control))->geometry();
-  const QRegion ring = QRegion(hotspot.adjusted(-4, -4, 4, 4)) - QRegion(hotspot);
+  const QRect display(156, 75, 245, 73);  // the display's window, as stored
+  const QRegion ring = (QRegion(hotspot.adjusted(-4, -4, 4, 4)) - QRegion(hotspot)) +
+                       (QRegion(display.adjusted(-4, -4, 4, 4)) - QRegion(display));
   QVERIFY2((changed - ring).isEmpty(), "pixels changed away from the focus mark");
   // Drawn all round: on each side of the hotspot.
   for (const QRect& side : {QRect(hotspot.left(), hotspot.top() - 4, hotspot.width(), 4),
@@ -170,12 +173,13 @@ void TestAccess::keysOnFocus_data() {
   QTest::addColumn<std::vector<ClipId>>("clips");
   QTest::newRow("Space on seven") << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Space"
                                   << "7" << std::vector<ClipId>{7};
-  QTest::newRow("Return on seven") << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Return"
-                                   << "7" << std::vector<ClipId>{7};
-  QTest::newRow("keypad Enter on seven") << "Tab Tab Tab Tab Tab Tab Tab Tab Tab Num+Enter"
-                                         << "7" << std::vector<ClipId>{7};
-  QTest::newRow("Return on plus is plus, not equals") << "5 Tab Tab Tab Tab Return 3"
-                                                      << "3" << std::vector<ClipId>{5, 11, 3};
+  // Enter is equals wherever the focus is, as desktop calculators have it.
+  QTest::newRow("Return on one is equals") << "1 5 Tab Return"
+                                           << "0" << std::vector<ClipId>{1, 5, 15};
+  QTest::newRow("keypad Enter on seven is equals") << "2 + 3 Tab Tab Tab Tab Tab Tab Tab Tab Tab Num+Enter"
+                                                   << "5" << std::vector<ClipId>{2, 11, 3, 15};
+  QTest::newRow("Space on plus is plus") << "5 Tab Tab Tab Tab Space 3"
+                                         << "3" << std::vector<ClipId>{5, 11, 3};
   QTest::newRow("Space twice on one") << "Tab Space Space"
                                       << "11" << std::vector<ClipId>{1, 1};
   QTest::newRow("Space on clear") << "4 2 Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Tab Space"

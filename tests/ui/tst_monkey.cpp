@@ -3,7 +3,7 @@
 // own reading of the face.
 //
 // Keys sent through the window go to the control in focus, which Tab moves
-// along the face; Space and Enter press the hotspot in focus.
+// along the face; Space presses the hotspot in focus, Enter is equals.
 //
 // From the controls' places and stacking order alone (the topmost control
 // under a left press takes it; a press marks it unless it completes a double
@@ -57,8 +57,8 @@ const char* const kFigure = "Image1";     // says the greeting
 const char* const kExitWord = "Image19";  // closes the window
 
 // Where Tab takes the keyboard's focus, round and round: the display, the
-// keys row by row as painted, the figure, the Exit word. Space and Enter
-// press the hotspot in focus.
+// keys row by row as painted, the figure, the Exit word. Space presses the
+// hotspot in focus.
 const QStringList kTabOrder = {"Label1",  "Image33", "Image32", "Image31", "Image30", "Image38", "Image37",
                                "Image36", "Image29", "Image6",  "Image5",  "Image4",  "Image35", "Image2",
                                "Image28", "Image27", "Image34", "Image1",  "Image19"};
@@ -433,12 +433,11 @@ class Monkey {
     return completes;
   }
 
-  // Space or Enter through the window reaches the control in focus, which
-  // presses it unless it is the display.
+  // Space through the window reaches the control in focus, which presses
+  // it unless it is the display. Enter is equals wherever the focus is.
   bool PressesFocused(const Step& step) const {
-    const bool pressKey = step.key == Qt::Key_Space || step.key == Qt::Key_Return || step.key == Qt::Key_Enter;
-    return step.kind == Step::Key && step.throughWindow && step.modifiers == Qt::NoModifier && pressKey &&
-           expected_->focus != 0;
+    return step.kind == Step::Key && step.throughWindow && step.modifiers == Qt::NoModifier &&
+           step.key == Qt::Key_Space && expected_->focus != 0;
   }
 
   void ExpectEffects(const Step& step, QWidget* top) {

@@ -1,0 +1,47 @@
+#pragma once
+// Several clips played one after another as one sound: how the calculator
+// reads a display out ("equals, one, five"). Plain C++, shared by both
+// editions: the Linux one streams the result, the Windows one plays it from
+// memory as one WAVE file.
+//
+// Each clip is cut to where it sounds, so the words follow each other
+// closely: the first clip keeps its quiet lead-in, as a key's clip starts;
+// every later one starts at its first sounding frame; each ends at its last
+// sounding frame, and kWordGap of silence stands between two words. A clip
+// of another rate or channel count than the first, or one that cannot be
+// read, is left out rather than played as noise.
+
+#include <chrono>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "sound/wave.h"
+
+namespace nimbrel {
+
+inline constexpr std::chrono::milliseconds kWordGap{60};
+// A sample counts as sounding above this share of full scale.
+inline constexpr double kSoundingLevel = 0.01;
+
+struct ComposedSound {
+  int channels = 0;
+  int sampleRate = 0;
+  std::vector<unsigned char> samples;  // 16-bit signed little-endian, interleaved
+};
+
+// The frames [first, end) of `clip` between its first and last sounding
+// frame; first == end for a clip that never sounds.
+struct FrameRange {
+  std::size_t first = 0;
+  std::size_t end = 0;
+};
+FrameRange SoundingFrames(const WaveClip& clip);
+
+// The clips (whole WAVE files) as one sound; nothing when none can be read.
+std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files);
+
+// `sound` as a WAVE file: a 44-byte header and its samples.
+std::vector<unsigned char> WaveFileOf(const ComposedSound& sound);
+
+}  // namespace nimbrel
