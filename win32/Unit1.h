@@ -51,6 +51,7 @@ class TForm1 : public face::FaceView {
 
   HWND Handle() const { return handle_; }
   const Registers& registers() const noexcept { return face_->registers(); }
+  face::Face& Face() { return *face_; }
   HMENU PopupMenu1() const { return popupMenu1_; }
   bool RightToLeft() const { return rightToLeft_; }
 

@@ -15,7 +15,8 @@
 //                                          recording's peak in the 50 ms after
 //                                          that, and the clip's own peak in its
 //                                          last 50 ms, both 0..1
-// CLIP is a stand-in clip number, or "stored:N" for the embedded clip N.
+// CLIP is a stand-in clip number, "stored:N" for the embedded clip N, or
+// "word:N" for clip N cut to where it sounds, as a display read out plays it.
 
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,8 @@
 #include <vector>
 
 #include "resources/assets.h"
+#include "sound/sequence.h"
+#include "sound/wave.h"
 #include "tests/sound/clip_match.h"
 #include "tests/sound/test_clips.h"
 
@@ -52,16 +55,23 @@ std::vector<float> ReadRecording(const char* path) {
 }
 
 std::vector<float> Clip(const std::string& name) {
-  const bool stored = name.rfind("stored:", 0) == 0;
+  const bool word = name.rfind("word:", 0) == 0;
+  const bool stored = word || name.rfind("stored:", 0) == 0;
   int id = 0;
   try {
-    id = std::stoi(stored ? name.substr(7) : name);
+    id = std::stoi(stored ? name.substr(name.find(':') + 1) : name);
   } catch (const std::exception&) {
     Fail("\"" + name + "\" is not a clip number");
   }
   const auto file = stored ? nimbrel::ClipResource(id) : nimbrel::stand_in::TestClip(id);
   if (file.empty()) Fail("there is no clip " + name);
-  return nimbrel::stand_in::MonoSamples(file);
+  std::vector<float> samples = nimbrel::stand_in::MonoSamples(file);
+  if (word) {
+    const nimbrel::FrameRange sounding = nimbrel::SoundingFrames(nimbrel::ReadWave(file));
+    samples = std::vector<float>(samples.begin() + static_cast<std::ptrdiff_t>(sounding.first),
+                                 samples.begin() + static_cast<std::ptrdiff_t>(sounding.end));
+  }
+  return samples;
 }
 
 void Find(const std::vector<float>& rec, const std::vector<float>& clip, std::size_t from) {

@@ -268,10 +268,36 @@ press clear 7 minus 9 equals divide 2 equals
 shows -1
 echo "ok: 9 / 0 = shows the box \"Floating point division by zero.\" and keeps 0; 7 - 9 = / 2 = shows -1"
 
+echo "-- reading results aloud"
+start_recording "$pulse_dir/reading.raw"
 xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
 read -r _ menu_x menu_y menu_w menu_h < <(probe menu) || fail "no context menu after a right click"
-# Exit is the last item.
+# Reading results is the last item.
 xdotool mousemove --sync $((menu_x + menu_w / 2)) $((menu_y + menu_h - 8)) click 1
+probe nomenu || fail "choosing the reading item did not close the menu"
+from=$(now_ms "$pulse_dir/reading.raw")
+press clear 1 2 plus 3 equals
+shows 15
+sleep 3
+stop_recording
+rec=$pulse_dir/reading.raw
+# The equals clip, then its words: each found after the one before.
+find_word() {
+  local found
+  found=$(scan "$rec" find "word:$1" all "$2")
+  is "${found#* }" '>' 0.6 || fail "the word of clip $1 is not in the readout after $2 ms (best match: $found)"
+  echo "${found% *}"
+}
+at15=$(find_clip "$rec" 15 300 "$from")
+at1=$(find_word 1 "$at15")
+at5=$(find_word 5 "$at1")
+is "$at5 - $at15" '<' 2500 || fail "the readout took $((${at5%.*} - ${at15%.*})) ms from equals to five"
+echo "ok: with reading on, 1 2 + 3 = sounds equals at $at15 ms, then one at $at1 ms and five at $at5 ms"
+
+# Exit by the keyboard: the first item, a separator skipped, the second.
+xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
+probe menu >/dev/null || fail "no context menu after a right click"
+xdotool key Down Down Return
 ends_with_zero "the context menu's Exit"
 
 echo "-- an operator on the empty display, and the Exit word"
