@@ -44,6 +44,24 @@ find_clip() {
   echo "${found% *}"
 }
 
+# recording clip from_ms: where the word of the clip (the clip cut to where
+# it sounds, as a display read out plays it) starts after from_ms, or fails.
+find_word() {
+  local found
+  found=$(scan "$1" find "word:$2" all "$3")
+  is "${found#* }" '>' 0.6 || fail "the word of clip $2 is not in $1 after $3 ms (best match: $found)"
+  echo "${found% *}"
+}
+
+# recording clip from_ms to_ms: fails when the word of the clip sounds
+# between from_ms and to_ms.
+no_word() {
+  local found
+  found=$(scan "$1" find "word:$2" all "$3")
+  is "${found#* }" '>' 0.6 && is "${found% *}" '<' "$4" && fail "the word of clip $2 sounds at ${found% *} ms"
+  return 0
+}
+
 # How long a recording is, in ms.
 length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
 
@@ -205,8 +223,9 @@ start_x() {
 }
 
 # Starts the calculator and waits for its window: sets window, win_x, win_y.
+# start_calculator CALCULATOR [ARGUMENT...]
 start_calculator() {
-  "$1" 2>>"$pulse_dir/calculator.log" &
+  "$@" 2>>"$pulse_dir/calculator.log" &
   calculator_pid=$!
   pulse_pids+=("$calculator_pid")
   wait_for 30 xdotool search --onlyvisible --pid "$calculator_pid" ||
