@@ -10,6 +10,7 @@
 //                                          follows the clip laid at START_MS
 //                                          (to its end, if it never departs)
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
+//   clip_scan FILE length CLIP             "<ms>": how long the clip lasts
 //   clip_scan FILE ending CLIP START_MS    "<end ms> <after> <own>": where the
 //                                          clip laid at START_MS ends, the
 //                                          recording's peak in the 50 ms after
@@ -147,8 +148,8 @@ double Number(const char* text) {
 int main(int argc, char** argv) {
   const std::string usage =
       "usage: clip_scan FILE find CLIP [FIRST_MS [FROM_MS]] | follows CLIP START_MS | level FROM_MS TO_MS | "
-      "ending CLIP START_MS";
-  if (argc < 5 && !(argc == 4 && std::string(argv[2]) == "find")) Fail(usage);
+      "ending CLIP START_MS | length CLIP";
+  if (argc < 5 && !(argc == 4 && (std::string(argv[2]) == "find" || std::string(argv[2]) == "length"))) Fail(usage);
   const std::vector<float> rec = ReadRecording(argv[1]);
   const std::string what = argv[2];
   if (what == "find") {
@@ -163,6 +164,8 @@ int main(int argc, char** argv) {
     Ending(rec, Clip(argv[3]), Number(argv[4]));
   } else if (what == "level") {
     Level(rec, Number(argv[3]), Number(argv[4]));
+  } else if (what == "length") {
+    std::printf("%.3f\n", static_cast<double>(Clip(argv[3]).size()) * 1000 / kRate);
   } else {
     Fail(usage);
   }
