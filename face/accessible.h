@@ -52,6 +52,9 @@ inline constexpr const char* kFaceContext = "Face";
 inline constexpr const char* kDisplayName = "Display";
 inline constexpr const char* kDisplayShowing = "Display, %1";
 
+// The context menu's own name.
+inline constexpr const char* kMenuName = "Menu";
+
 struct SpokenName {
   const char* context;
   const char* text;

@@ -97,6 +97,11 @@
         <translation>الشاشة، %1</translation>
     </message>
     <message>
+        <source>Menu</source>
+        <extracomment>the context menu, as a screen reader names it</extracomment>
+        <translation>القائمة</translation>
+    </message>
+    <message>
         <source>About</source>
         <extracomment>the context menu's first item: plays the greeting</extracomment>
         <translation>حول</translation>

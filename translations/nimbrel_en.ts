@@ -97,6 +97,11 @@
         <translation>Display, %1</translation>
     </message>
     <message>
+        <source>Menu</source>
+        <extracomment>the context menu, as a screen reader names it</extracomment>
+        <translation>Menu</translation>
+    </message>
+    <message>
         <source>About</source>
         <extracomment>the context menu's first item: plays the greeting</extracomment>
         <translation>About</translation>

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "face/rules.h"
 #include "face/version.h"
@@ -204,6 +205,13 @@ void TForm1::ShowErrorBox(const std::string& text) { nimbrel::ShowErrorBox(text)
 std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
   const QPoint at = screen ? QPoint(screen->x, screen->y) : mapToGlobal(QPoint(0, 0));
   for (std::size_t i = 0; i < menuItems_.size(); ++i) menuItems_[i]->setChecked(checks[i]);
+  // Opened from the keyboard, the menu starts on its first item, so the
+  // keyboard, and a screen reader, are in it at once.
+  if (!screen) {
+    QTimer::singleShot(0, PopupMenu1, [menu = PopupMenu1] {
+      if (menu->isVisible() && !menu->actions().isEmpty()) menu->setActiveAction(menu->actions().front());
+    });
+  }
   // exec returns once the menu has closed.
   QAction* chosen = PopupMenu1->exec(at);
   for (std::size_t i = 0; i < menuItems_.size(); ++i) {

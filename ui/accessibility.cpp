@@ -237,6 +237,11 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
 class MenuAccessible : public QAccessibleWidget {
  public:
   explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  QString text(QAccessible::Text which) const override {
+    if (which == QAccessible::Name) return QCoreApplication::translate(face::kFaceContext, face::kMenuName);
+    return QAccessibleWidget::text(which);
+  }
   ~MenuAccessible() override {
     for (QAccessibleInterface* item : items_) QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(item));
   }

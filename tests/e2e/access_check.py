@@ -154,7 +154,8 @@ print("ok: Tab moves focus to the key one and Space presses it")
 # The context menu: a popup menu of menu items named in the user's language
 # (English here), the reading item checkable; its press action chooses it.
 # A popup menu is not among the application's windows: a screen reader meets
-# it through the focus of its items.
+# it through the focus of its items. Opened from the keyboard it starts on
+# its first item.
 def find_menu():
     for node in reversed(focused):
         if node.getRole() == pyatspi.ROLE_MENU_ITEM:
@@ -171,8 +172,6 @@ def menu_items(menu):
 for attempt in range(2):
     focused.clear()
     xdotool("key", "shift+F10")
-    pump(1)
-    xdotool("key", "Down")
     if not pump(10, lambda: find_menu() is not None):
         fail("Shift+F10 opened no popup menu on the accessibility bus")
     menu = find_menu()
@@ -186,12 +185,12 @@ for attempt in range(2):
     if checked != (attempt == 1):
         fail("the reading item is checked %s on opening %d" % (checked, attempt + 1))
     if focused[-1].name != "About":
-        fail("Down in the menu put the focus on %r, not About" % focused[-1].name)
+        fail("the menu opened with the focus on %r, not About" % focused[-1].name)
     press(reading)
     if not pump(10, lambda: not menu.getState().contains(pyatspi.STATE_SHOWING)):
         fail("the press action of the reading item did not close the menu")
 print("ok: Shift+F10 opens a popup menu of About, Exit and Read results aloud, the last checked while on;"
-      " Down focuses About; the press action turns reading on, and off again")
+      " it opens on About; the press action turns reading on, and off again")
 
 # A zero divisor opens the error box, a window of its own that a screen
 # reader reads: its caption, its text and its OK button.

@@ -682,6 +682,8 @@ class Monkey {
         (menu->mapToGlobal(centre) - lastPointer_).manhattanLength() <= QApplication::startDragDistance() + 2;
     if (resting || Chance(0.3)) {
       ++counts_.menuByKeys;
+      // A menu the keyboard opened starts on its first item.
+      if (menu->activeAction() == menu->actions().front()) --downs;
       for (int i = 0; i < downs; ++i) QTest::keyClick(menu, Qt::Key_Down);
       QTest::keyClick(menu, Qt::Key_Return);
     } else {
