@@ -54,6 +54,11 @@ echo "ok: the keypad is the face drawn at twice the size ($(cat "$work/differing
 # The whole window before any click: the face, the Exit word and both
 # captions in their places, as the reference draws them at scale 2.
 QT_SCALE_FACTOR=2 "$render" "" "$work/expected-window.png" 2>/dev/null || fail "cannot render the reference"
+# Active, as a desktop makes a new window and the reference draws it: with
+# no window manager here, a click on the bare face gives it the keyboard, and
+# the display its focus frame.
+xdotool mousemove $((x + 10)) $((y + 10)) click 1
+sleep 1
 import -window root -crop "1006x836+$x+$y" +repage "$work/window.png"
 whole=$(differing window.png expected-window.png)
 ((whole <= 200)) || fail "the window differs from the reference in $whole pixels"
