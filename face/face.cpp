@@ -64,7 +64,7 @@ Face::Face(FaceView& view, bool rightToLeftLocale) : view_(view), rightToLeft_(r
     const StoredControl& control = kStoredOrder[i];
     bounds_[i] = control.bounds;
     if (control.kind != ControlKind::Label) continue;
-    const std::string_view caption = i == kDisplay ? std::string_view(shown_) : control.label.caption;
+    const std::string_view caption = i == kDisplay ? std::string_view(registers().DisplayText) : control.label.caption;
     bounds_[i] = LabelBounds(i, view_.MeasureText(i, MeasuredText(caption)), rightToLeft_);
     view_.ShowLabel(i, caption, bounds_[i]);
   }
@@ -78,9 +78,9 @@ std::optional<std::size_t> Face::ControlAt(Point p) const {
 }
 
 void Face::ShowDisplay() {
-  shown_ = calculator_.registers().DisplayText;
-  bounds_[kDisplay] = LabelBounds(kDisplay, view_.MeasureText(kDisplay, MeasuredText(shown_)), rightToLeft_);
-  view_.ShowLabel(kDisplay, shown_, bounds_[kDisplay]);
+  const std::string& shown = registers().DisplayText;
+  bounds_[kDisplay] = LabelBounds(kDisplay, view_.MeasureText(kDisplay, MeasuredText(shown)), rightToLeft_);
+  view_.ShowLabel(kDisplay, shown, bounds_[kDisplay]);
 }
 
 void Face::RunCommand(Command command) {
@@ -161,12 +161,11 @@ bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
   const bool shiftOnly = modifiers.shift && !modifiers.control && !modifiers.alt;
   switch (key) {
     case NamedKey::Enter:
-      Execute({CommandKind::Key, static_cast<std::uint8_t>(FindKeyByTyped(kTypedEnter) - kKeypad.data())});
+      Execute(KeyCommandOf(*FindKeyByTyped(kTypedEnter)));
       return true;
     case NamedKey::Escape:
     case NamedKey::Delete: {
-      const KeyRow* clear = FindKeyByTyped(key == NamedKey::Escape ? kTypedEscape : kTypedDelete);
-      Execute({CommandKind::Key, static_cast<std::uint8_t>(clear - kKeypad.data())});
+      Execute(KeyCommandOf(*FindKeyByTyped(key == NamedKey::Escape ? kTypedEscape : kTypedDelete)));
       return true;
     }
     case NamedKey::Menu:
@@ -207,7 +206,7 @@ bool Face::CharacterTyped(char32_t c, Modifiers modifiers) {
   }
   const KeyRow* key = FindKeyByTyped(static_cast<char>(c));
   if (!key) return false;
-  Execute({CommandKind::Key, static_cast<std::uint8_t>(key - kKeypad.data())});
+  Execute(KeyCommandOf(*key));
   return true;
 }
 

@@ -141,7 +141,6 @@ class Face {
   bool rightToLeft_;
   bool readingResults_ = false;
   std::array<Box, kStoredOrder.size()> bounds_{};
-  std::string shown_;  // Label1's caption
   ClickRule clicks_;
 };
 

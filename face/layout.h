@@ -83,10 +83,15 @@ inline constexpr Command kExit{CommandKind::Exit};
 inline constexpr Command kReadDisplay{CommandKind::ReadDisplay};
 inline constexpr Command kToggleReading{CommandKind::ToggleReading};
 
+// The command of a row of kKeypad.
+constexpr Command KeyCommandOf(const KeyRow& row) {
+  return {CommandKind::Key, static_cast<std::uint8_t>(&row - kKeypad.data())};
+}
+
 // The command of the keypad row whose hotspot is `hotspot`.
 consteval Command KeyCommand(std::string_view hotspot) {
-  for (std::size_t row = 0; row < kKeypad.size(); ++row) {
-    if (kKeypad[row].hotspot == hotspot) return {CommandKind::Key, static_cast<std::uint8_t>(row)};
+  for (const KeyRow& row : kKeypad) {
+    if (row.hotspot == hotspot) return KeyCommandOf(row);
   }
   throw "no keypad row has this hotspot";
 }

@@ -11,6 +11,10 @@
 
 namespace nimbrel::face {
 
+// The command-line option that starts the calculator reading its results
+// aloud, in both editions.
+inline constexpr std::string_view kReadResultsOption = "--read-results";
+
 // Where a label lies with a caption measured at `measured` (one line, in its
 // font; an empty caption is measured as one space, MeasuredText): from its
 // stored top-left, or, when it reads right to left, keeping its stored right

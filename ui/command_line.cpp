@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "face/rules.h"
 #include "face/version.h"
 
 namespace nimbrel {
@@ -35,7 +36,7 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
       help = true;
     } else if (text == "--version") {
       version = true;
-    } else if (text == "--read-results") {
+    } else if (text == face::kReadResultsOption) {
       readResults = true;
     } else {
       return {false, 2, "", "nimbrel: unknown argument '" + std::string(text) + "' (try --help)\n"};

@@ -33,11 +33,8 @@ bool Pressed(int key) { return GetKeyState(key) < 0; }
 
 // A clip's WAVE file among the program's resources, in place.
 std::span<const unsigned char> ClipBytes(HMODULE module, ClipId clip) {
-  HRSRC found = FindResourceA(module, MAKEINTRESOURCEA(clip), "WAVE");
-  HGLOBAL loaded = found ? LoadResource(module, found) : nullptr;
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return {};
-  return {static_cast<const unsigned char*>(bytes), SizeofResource(module, found)};
+  const std::string_view bytes = ResourceBytes(module, MAKEINTRESOURCEA(clip), "WAVE");
+  return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
 }
 
 face::Modifiers HeldModifiers() { return {Pressed(VK_SHIFT), Pressed(VK_CONTROL), Pressed(VK_MENU)}; }

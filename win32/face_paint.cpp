@@ -21,16 +21,6 @@ constexpr std::wstring_view kDisplaySample = L"0123456789";
 
 const face::StoredControl& LabelControl(std::size_t label) { return face::kStoredOrder.at(face::LabelControl(label)); }
 
-// The bytes of a resource of `resources`, in place; empty when it has none.
-std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type) {
-  HRSRC found = FindResourceA(resources, name, type);
-  if (!found) return {};
-  HGLOBAL loaded = LoadResource(resources, found);
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return {};
-  return {static_cast<const char*>(bytes), SizeofResource(resources, found)};
-}
-
 HANDLE AddCarriedFont(HMODULE resources, const char* name) {
   const std::string_view bytes = ResourceBytes(resources, name, RT_RCDATA);
   if (bytes.empty()) {
@@ -144,6 +134,15 @@ void PaintPicture(HDC dc, HMODULE resources) {
 }
 
 }  // namespace
+
+std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type) {
+  HRSRC found = FindResourceA(resources, name, type);
+  if (!found) return {};
+  HGLOBAL loaded = LoadResource(resources, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return {};
+  return {static_cast<const char*>(bytes), SizeofResource(resources, found)};
+}
 
 FaceFonts::FaceFonts(FaceFonts&& other) noexcept
     : fonts_(std::exchange(other.fonts_, {})),

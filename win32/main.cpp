@@ -7,10 +7,12 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <exception>
 #include <string>
 #include <string_view>
 
+#include "face/rules.h"
 #include "win32/Unit1.h"
 #include "win32/application.h"
 #include "win32/float_control.h"
@@ -18,7 +20,8 @@
 
 namespace {
 
-// Whether the command line holds --read-results after the program's name.
+// Whether the command line holds face::kReadResultsOption after the
+// program's name.
 bool AskedToReadResults() {
   std::wstring_view line = GetCommandLineW();
   // The program's name, quoted or not, comes first.
@@ -30,7 +33,11 @@ bool AskedToReadResults() {
     if (start == std::wstring_view::npos) break;
     line.remove_prefix(start);
     const std::size_t end = line.find_first_of(L" \t");
-    if (line.substr(0, end) == L"--read-results") return true;
+    const std::wstring_view argument = line.substr(0, end);
+    if (std::equal(argument.begin(), argument.end(), nimbrel::face::kReadResultsOption.begin(),
+                   nimbrel::face::kReadResultsOption.end())) {
+      return true;
+    }
     line = end == std::wstring_view::npos ? std::wstring_view() : line.substr(end);
   }
   return false;
