@@ -22,6 +22,7 @@ test_packages=(
   xvfb xdotool x11-utils imagemagick libxtst-dev openbox
   dbus-x11  # starts a session bus for a program outside a session, as desktops have it
   at-spi2-core python3-pyatspi  # the accessibility bus, and a screen reader's view of the window
+  orca speech-dispatcher speech-dispatcher-espeak-ng  # the screen reader itself, heard in the tests
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber  # the sound server Debian's desktops run, tried beside PulseAudio
   espeak-ng sox

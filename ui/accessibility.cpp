@@ -233,10 +233,18 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QPointer<QAction> action_;
 };
 
-// The context menu, to assistive technology: a popup menu of those items.
+// The context menu, to assistive technology: a popup menu of those items,
+// a child of the window it was opened from. Qt leaves popups out of the
+// application's children, and a screen reader takes an object that is no
+// child of its parent for one that has gone, and says nothing of it.
 class MenuAccessible : public QAccessibleWidget {
  public:
   explicit MenuAccessible(QMenu* menu) : QAccessibleWidget(menu, QAccessible::PopupMenu) {}
+
+  QAccessibleInterface* parent() const override {
+    QWidget* form = menu()->parentWidget();
+    return form ? QAccessible::queryAccessibleInterface(form) : QAccessibleWidget::parent();
+  }
 
   QString text(QAccessible::Text which) const override {
     if (which == QAccessible::Name) return QCoreApplication::translate(face::kFaceContext, face::kMenuName);
@@ -280,7 +288,35 @@ class MenuAccessible : public QAccessibleWidget {
   mutable QHash<QAction*, QAccessibleInterface*> items_;
 };
 
+// The window, to assistive technology: its controls, and after them the
+// context menu while it is open.
+class FormAccessible : public QAccessibleWidget {
+ public:
+  explicit FormAccessible(QWidget* form) : QAccessibleWidget(form, QAccessible::Client) {}
+
+  int childCount() const override { return QAccessibleWidget::childCount() + (openMenu() ? 1 : 0); }
+
+  QAccessibleInterface* child(int index) const override {
+    QMenu* menu = openMenu();
+    if (menu && index == QAccessibleWidget::childCount()) return QAccessible::queryAccessibleInterface(menu);
+    return QAccessibleWidget::child(index);
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    QMenu* menu = openMenu();
+    if (menu && child && child->object() == menu) return QAccessibleWidget::childCount();
+    return QAccessibleWidget::indexOfChild(child);
+  }
+
+ private:
+  QMenu* openMenu() const {
+    auto* menu = widget()->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+    return menu && menu->isVisible() ? menu : nullptr;
+  }
+};
+
 QAccessibleInterface* FaceInterfaces(const QString& className, QObject* object) {
+  if (className == QLatin1String("nimbrel::TForm1")) return new FormAccessible(static_cast<QWidget*>(object));
   if (className == QLatin1String("QMenu") && object->objectName() == QLatin1String("PopupMenu1")) {
     return new MenuAccessible(static_cast<QMenu*>(object));
   }

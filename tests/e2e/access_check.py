@@ -153,9 +153,9 @@ print("ok: Tab moves focus to the key one and Space presses it")
 
 # The context menu: a popup menu of menu items named in the user's language
 # (English here), the reading item checkable; its press action chooses it.
-# A popup menu is not among the application's windows: a screen reader meets
-# it through the focus of its items. Opened from the keyboard it starts on
-# its first item.
+# The open menu is the window's last child, so that a screen reader finds it
+# among its parent's children (one that is not, it takes for gone and does
+# not present). Opened from the keyboard it starts on its first item.
 def find_menu():
     for node in reversed(focused):
         if node.getRole() == pyatspi.ROLE_MENU_ITEM:
@@ -175,6 +175,9 @@ for attempt in range(2):
     if not pump(10, lambda: find_menu() is not None):
         fail("Shift+F10 opened no popup menu on the accessibility bus")
     menu = find_menu()
+    index = menu.getIndexInParent()
+    if index < 0 or menu.parent[index] != menu or menu.parent.getRole() != pyatspi.ROLE_FILLER:
+        fail("the open menu is not a child of the window: index %d in %s" % (index, menu.parent))
     items = menu_items(menu)
     want = [("About", pyatspi.ROLE_MENU_ITEM), ("", pyatspi.ROLE_SEPARATOR), ("Exit", pyatspi.ROLE_MENU_ITEM),
             ("", pyatspi.ROLE_SEPARATOR), ("Read results aloud", pyatspi.ROLE_MENU_ITEM)]
@@ -189,7 +192,8 @@ for attempt in range(2):
     press(reading)
     if not pump(10, lambda: not menu.getState().contains(pyatspi.STATE_SHOWING)):
         fail("the press action of the reading item did not close the menu")
-print("ok: Shift+F10 opens a popup menu of About, Exit and Read results aloud, the last checked while on;"
+print("ok: Shift+F10 opens a popup menu, the window's last child, of About, Exit and Read results aloud,"
+      " the last checked while on;"
       " it opens on About; the press action turns reading on, and off again")
 
 # A zero divisor opens the error box, a window of its own that a screen

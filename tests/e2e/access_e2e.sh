@@ -2,7 +2,8 @@
 # The calculator to a screen reader, on a real X server with a window manager
 # and a private session bus carrying the accessibility bus: access_check.py
 # walks it over AT-SPI, presses keys through their action and at the
-# keyboard, and listens for what the display announces; the Exit button then
+# keyboard, and listens for the text events the display sends (what Orca
+# speaks of them is orca_e2e.sh's to check); the Exit button then
 # ends the program with status 0.
 #   access_e2e.sh NIMBREL
 set -euo pipefail
