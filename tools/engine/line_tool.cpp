@@ -1,20 +1,47 @@
 #include "tools/engine/line_tool.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
+
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 #include "engine/number_text.h"
 
 namespace nimbrel::tools {
 namespace {
 
+// The tool's name as its messages give it: without folders, and on Windows
+// without the ".exe" the loader saw, so both builds say the same.
 std::string_view ProgramName(const char* argv0) {
-  const std::string_view path = argv0 ? argv0 : "";
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  std::string_view name = argv0 ? argv0 : "";
+  const std::size_t slash = name.find_last_of("/\\");
+  if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
+  constexpr std::string_view kExe = ".exe";
+  if (name.size() > kExe.size()) {
+    const std::string_view suffix = name.substr(name.size() - kExe.size());
+    if (std::equal(suffix.begin(), suffix.end(), kExe.begin(), [](char a, char b) { return (a | 0x20) == b; })) {
+      name.remove_suffix(kExe.size());
+    }
+  }
+  return name;
+}
+
+// Reads the next line of `in` into `line`, without its LF. False at the end
+// of the input (a last line without an LF is still a line) and on a read
+// error, which ferror(in) then tells. Every byte counts, NUL included.
+bool ReadLine(std::FILE* in, std::string& line) {
+  line.clear();
+  for (int c; (c = std::getc(in)) != EOF;) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+  }
+  return !line.empty() && !std::ferror(in);
 }
 
 // Writes one output line; false (with errno set) once stdout has failed.
@@ -28,6 +55,13 @@ bool WriteLine(std::string_view text) {
 
 int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& handle) {
   const std::string_view name = ProgramName(argc > 0 ? argv[0] : nullptr);
+#ifdef _WIN32
+  // Bytes in and out as they are: no CR added before each LF (on standard
+  // error too), and a Ctrl+Z in the input is a byte, not the end of it.
+  _setmode(_fileno(stdin), _O_BINARY);
+  _setmode(_fileno(stdout), _O_BINARY);
+  _setmode(_fileno(stderr), _O_BINARY);
+#endif
   for (int a = 1; a < argc; ++a) {
     const std::string_view arg = argv[a];
     if (arg == "--sep" && a + 1 < argc && std::string_view(argv[a + 1]).size() == 1) {
@@ -52,14 +86,11 @@ int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& han
   };
 
   bool malformed = false;
-  char* buffer = nullptr;
-  std::size_t capacity = 0;
+  std::string line;
   std::string reason;
   long number = 0;
-  for (ssize_t read; (read = getline(&buffer, &capacity, stdin)) >= 0;) {
+  while (ReadLine(stdin, line)) {
     ++number;
-    std::string line(buffer, static_cast<std::size_t>(read));
-    if (!line.empty() && line.back() == '\n') line.pop_back();
     if (!line.empty() && line.back() == '\r') line.pop_back();  // saved on Windows
 
     reason.clear();
@@ -73,14 +104,10 @@ int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& han
       out = "? line " + std::to_string(number) + ": " + reason;
       malformed = true;
     }
-    if (!WriteLine(*out)) {
-      std::free(buffer);
-      return ioFailure("write the output");
-    }
+    if (!WriteLine(*out)) return ioFailure("write the output");
   }
   const bool readFailed = std::ferror(stdin);
   const int readError = errno;
-  std::free(buffer);
   if (readFailed) {
     errno = readError;
     return ioFailure("read the input");
