@@ -12,7 +12,9 @@
 #    scaled down to it, and clicks press the keys;
 #  - at 192 dpi on a 1024 x 768 screen, which the window is taller than: it
 #    starts at the screen's top, moved left just enough to stay on it (18,0),
-#    the shared placement rule in the screen's pixels.
+#    the shared placement rule in the screen's pixels;
+#  - and first, the window in a test's own process (form_scale_tests.exe)
+#    told of changes of scale, as Windows tells it and Wine never does.
 # Screenshots are kept in SHOTS for looking at.
 #   wine_dpi.sh WINDOWS_BIN SHOTS
 set -euo pipefail
@@ -23,7 +25,7 @@ source "$here/wine_lib.sh"
 (($# == 2)) || { echo "usage: wine_dpi.sh WINDOWS_BIN SHOTS" >&2; exit 2; }
 bin=$1 shots=$2
 picture=$here/../../resources/face@2x.png
-for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$picture"; do
+for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/form_scale_tests.exe" "$picture"; do
   [[ -f $file ]] || { echo "wine_dpi.sh: no $file" >&2; exit 2; }
 done
 need_tools wine wineserver Xvfb xdotool import compare convert
@@ -44,10 +46,13 @@ trap finish EXIT
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$pulse_dir/no-session-bus
 mkdir -p "$shots"
 
-# The prefix's scale, read by each Windows program as it starts.
+# The prefix's scale, read by the prefix's desktop when it starts: every
+# program of the prefix is ended after the change.
 set_dpi() {
   wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1 ||
     fail "could not set LogPixels to $1"
+  wineserver -k 2>/dev/null || true
+  wineserver -w
 }
 
 probe() { wine "$bin/nimbrel_probe.exe" "$@"; }
@@ -82,8 +87,14 @@ press_at() {
 
 shows() { probe display "$1" >/dev/null 2>&1 || fail "the display does not show \"$1\" ($(probe display "$1" --once 2>&1))"; }
 
-echo "-- 192 dpi"
 start_x 2048x1536
+echo "-- WM_DPICHANGED"
+wine "$bin/form_scale_tests.exe" >"$pulse_dir/form_scale.log" 2>&1 ||
+  fail "the window does not follow WM_DPICHANGED: $(grep -A3 Failure "$pulse_dir/form_scale.log" | head -20)"
+echo "ok: told of 192, 144, 120, 96 and 192 dpi, the window takes the suggested place at the face's size scaled," \
+  "a click at the 5's centre scaled presses it, and it paints the face for the new scale"
+
+echo "-- 192 dpi"
 set_dpi 192
 start_nimbrel
 [[ $(probe dpi) == "dpi 192" ]] || fail "the window is not at 192 dpi: $(probe dpi)"
