@@ -16,25 +16,37 @@ class BitReader {
  public:
   explicit BitReader(std::span<const unsigned char> bytes) : bytes_(bytes) {}
 
-  unsigned Bits(int count) {
-    std::uint32_t value = buffer_;
-    while (held_ < count) {
-      if (next_ >= bytes_.size()) throw PngError("the compressed image data ends early");
-      value |= std::uint32_t{bytes_[next_++]} << held_;
+  // The next `count` bits (at most 25) without taking them; past the end of
+  // the data they read as zeros, which Take then refuses.
+  unsigned Peek(int count) {
+    while (held_ < count && next_ < bytes_.size()) {
+      buffer_ |= std::uint32_t{bytes_[next_++]} << held_;
       held_ += 8;
     }
-    buffer_ = value >> count;
-    held_ -= count;
-    return value & ((1u << count) - 1);
+    return buffer_ & ((1u << count) - 1);
   }
 
-  // A stored block and the stream's end start on a byte.
+  void Skip(int count) {
+    if (held_ < count) throw PngError("the compressed image data ends early");
+    buffer_ >>= count;
+    held_ -= count;
+  }
+
+  unsigned Bits(int count) {
+    const unsigned value = Peek(count);
+    Skip(count);
+    return value;
+  }
+
+  // A stored block and the stream's end start on a byte: the bits left of
+  // this one are dropped, and whole bytes held are given back.
   void SkipToByte() {
+    Skip(held_ % 8);
+    next_ -= static_cast<std::size_t>(held_ / 8);
     buffer_ = 0;
     held_ = 0;
   }
 
-  std::size_t Position() const { return next_; }
   std::span<const unsigned char> Take(std::size_t count) {
     if (bytes_.size() - next_ < count) throw PngError("the compressed image data ends early");
     const std::span<const unsigned char> taken = bytes_.subspan(next_, count);
@@ -51,11 +63,16 @@ class BitReader {
 
 constexpr int kMaxCodeBits = 15;
 
+constexpr int kFastBits = 9;
+
 // A canonical Huffman code: how many codes there are of each length, and the
-// symbols in code order.
+// symbols in code order; and, for the codes of up to kFastBits bits, the
+// symbol and length found at once from the next kFastBits bits as read
+// (symbol | length << 9; 0 where a longer code starts).
 struct Huffman {
   std::array<std::uint16_t, kMaxCodeBits + 1> count{};
   std::vector<std::uint16_t> symbol;
+  std::array<std::uint16_t, 1u << kFastBits> fast{};
 };
 
 // Builds the code from each symbol's code length (0: no code). Returns how
@@ -77,10 +94,28 @@ int Build(Huffman& code, std::span<const std::uint8_t> lengths) {
   for (std::size_t s = 0; s < lengths.size(); ++s) {
     if (lengths[s] != 0) code.symbol[offset[lengths[s]]++] = static_cast<std::uint16_t>(s);
   }
+  // Codes are sent from their first bit, which is read first: the table is
+  // indexed by the code's bits reversed, every longer index it starts filled.
+  code.fast.fill(0);
+  unsigned first = 0;
+  std::size_t index = 0;
+  for (int length = 1; length <= kFastBits; ++length) {
+    for (unsigned n = 0; n < code.count[length]; ++n, ++index) {
+      unsigned value = first + n, reversed = 0;
+      for (int bit = 0; bit < length; ++bit, value >>= 1) reversed = (reversed << 1) | (value & 1);
+      const auto entry = static_cast<std::uint16_t>(code.symbol[index] | (length << 9));
+      for (unsigned fill = reversed; fill < (1u << kFastBits); fill += 1u << length) code.fast[fill] = entry;
+    }
+    first = (first + code.count[length]) << 1;
+  }
   return left;
 }
 
 int Decode(BitReader& in, const Huffman& code) {
+  if (const std::uint16_t entry = code.fast[in.Peek(kFastBits)]; entry != 0) {
+    in.Skip(entry >> 9);
+    return entry & 0x1FF;
+  }
   int bits = 0, first = 0, index = 0;
   for (int length = 1; length <= kMaxCodeBits; ++length) {
     bits |= static_cast<int>(in.Bits(1));
@@ -205,10 +240,16 @@ std::uint32_t BigEndian32(std::span<const unsigned char> bytes) {
 }
 
 std::uint32_t Adler32(std::span<const unsigned char> bytes) {
+  // The sums stay within 32 bits for 5552 bytes between reductions.
+  constexpr std::size_t kRun = 5552;
   std::uint32_t a = 1, b = 0;
-  for (const unsigned char byte : bytes) {
-    a = (a + byte) % 65521;
-    b = (b + a) % 65521;
+  for (std::size_t start = 0; start < bytes.size(); start += kRun) {
+    for (const unsigned char byte : bytes.subspan(start, std::min(kRun, bytes.size() - start))) {
+      a += byte;
+      b += a;
+    }
+    a %= 65521;
+    b %= 65521;
   }
   return (b << 16) | a;
 }
@@ -238,39 +279,38 @@ int Paeth(int left, int above, int aboveLeft) {
 }
 
 // Undoes each row's filter in place; `rows` holds each row after its filter
-// type byte.
+// type byte. The first row's row above is zeros.
 void Unfilter(std::vector<unsigned char>& rows, std::size_t stride, int height, int channels) {
   const std::size_t pitch = stride + 1;
   const std::size_t bpp = static_cast<std::size_t>(channels);
+  const std::vector<unsigned char> zeros(stride, 0);
   for (int y = 0; y < height; ++y) {
     unsigned char* row = rows.data() + static_cast<std::size_t>(y) * pitch;
-    const unsigned char type = row[0];
     unsigned char* line = row + 1;
-    const unsigned char* above = y > 0 ? line - pitch : nullptr;
-    for (std::size_t i = 0; i < stride; ++i) {
-      const int a = i >= bpp ? line[i - bpp] : 0;
-      const int b = above ? above[i] : 0;
-      const int c = above && i >= bpp ? above[i - bpp] : 0;
-      int predicted = 0;
-      switch (type) {
-        case 0:
-          break;
-        case 1:
-          predicted = a;
-          break;
-        case 2:
-          predicted = b;
-          break;
-        case 3:
-          predicted = (a + b) / 2;
-          break;
-        case 4:
-          predicted = Paeth(a, b, c);
-          break;
-        default:
-          throw PngError("row " + std::to_string(y) + " has an unknown filter type " + std::to_string(type));
-      }
-      line[i] = static_cast<unsigned char>(line[i] + predicted);
+    const unsigned char* above = y > 0 ? line - pitch : zeros.data();
+    switch (row[0]) {
+      case 0:
+        break;
+      case 1:
+        for (std::size_t i = bpp; i < stride; ++i) line[i] = static_cast<unsigned char>(line[i] + line[i - bpp]);
+        break;
+      case 2:
+        for (std::size_t i = 0; i < stride; ++i) line[i] = static_cast<unsigned char>(line[i] + above[i]);
+        break;
+      case 3:
+        for (std::size_t i = 0; i < bpp; ++i) line[i] = static_cast<unsigned char>(line[i] + above[i] / 2);
+        for (std::size_t i = bpp; i < stride; ++i) {
+          line[i] = static_cast<unsigned char>(line[i] + (line[i - bpp] + above[i]) / 2);
+        }
+        break;
+      case 4:
+        for (std::size_t i = 0; i < bpp; ++i) line[i] = static_cast<unsigned char>(line[i] + above[i]);
+        for (std::size_t i = bpp; i < stride; ++i) {
+          line[i] = static_cast<unsigned char>(line[i] + Paeth(line[i - bpp], above[i], above[i - bpp]));
+        }
+        break;
+      default:
+        throw PngError("row " + std::to_string(y) + " has an unknown filter type " + std::to_string(row[0]));
     }
   }
 }
@@ -280,7 +320,7 @@ constexpr std::uint32_t kMaxSide = 16384;
 
 }  // namespace
 
-std::vector<unsigned char> Inflate(std::span<const unsigned char> zlibStream) {
+std::vector<unsigned char> Inflate(std::span<const unsigned char> zlibStream, std::size_t expectedSize) {
   if (zlibStream.size() < 6) throw PngError("the compressed image data is too short");
   const unsigned method = zlibStream[0], flags = zlibStream[1];
   if ((method & 0x0F) != 8 || (method >> 4) > 7 || (method * 256 + flags) % 31 != 0 || (flags & 0x20) != 0) {
@@ -288,6 +328,7 @@ std::vector<unsigned char> Inflate(std::span<const unsigned char> zlibStream) {
   }
   BitReader in(zlibStream.subspan(2));
   std::vector<unsigned char> out;
+  out.reserve(expectedSize);
   bool last = false;
   while (!last) {
     last = in.Bits(1) == 1;
@@ -355,8 +396,8 @@ PngImage DecodePng(std::span<const unsigned char> bytes) {
   }
   if (channels == 0) throw PngError("the file has no IHDR chunk");
 
-  std::vector<unsigned char> rows = Inflate(compressed);
   const std::size_t stride = static_cast<std::size_t>(image.width) * static_cast<std::size_t>(channels);
+  std::vector<unsigned char> rows = Inflate(compressed, (stride + 1) * static_cast<std::size_t>(image.height));
   if (rows.size() != (stride + 1) * static_cast<std::size_t>(image.height)) {
     throw PngError("the image data holds " + std::to_string(rows.size()) + " bytes, not the " +
                    std::to_string((stride + 1) * static_cast<std::size_t>(image.height)) + " of its rows");

@@ -33,8 +33,9 @@ struct PngError : std::runtime_error {
 // Throws PngError.
 PngImage DecodePng(std::span<const unsigned char> bytes);
 
-// The zlib stream of a PNG's image data, unpacked (RFC 1950 around RFC 1951).
-// Throws PngError.
-std::vector<unsigned char> Inflate(std::span<const unsigned char> zlibStream);
+// The zlib stream of a PNG's image data, unpacked (RFC 1950 around RFC 1951);
+// `expectedSize`, what it should unpack to, is room made beforehand. Throws
+// PngError.
+std::vector<unsigned char> Inflate(std::span<const unsigned char> zlibStream, std::size_t expectedSize = 0);
 
 }  // namespace nimbrel::win32
