@@ -40,6 +40,14 @@ std::string_view MeasuredText(std::string_view caption);
 //   PlaceOnScreen({256,140}, {503,418}, {0,0,640,480})   {137,62}
 Point PlaceOnScreen(Point wanted, Size size, const Box& available);
 
+// Which drawing of the face picture a screen of `devicePixelsPerPixel` shows
+// (the screen's pixels per face unit): the one at twice the size on any
+// screen of more than one, scaled to it (down at 150 %, up at 300 %), so the
+// face is never blown up from its small drawing; the picture itself on a
+// screen of one (or less).
+//   PictureScale(1.0)  1     PictureScale(1.25)  2     PictureScale(2.0)  2
+constexpr int PictureScale(double devicePixelsPerPixel) { return devicePixelsPerPixel > 1 ? 2 : 1; }
+
 // The application's title, which captions the error box: the program file's
 // name without its folder, cut at its first dot, at most 255 bytes, every
 // letter after the first in lower case (letters outside ASCII keep theirs).

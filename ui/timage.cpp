@@ -4,6 +4,8 @@
 #include <QImageReader>
 #include <QPainter>
 
+#include "face/rules.h"
+
 namespace nimbrel {
 namespace {
 
@@ -40,7 +42,7 @@ void TImage::paintEvent(QPaintEvent*) {
 }
 
 const QPixmap& TImage::Shown() {
-  if (devicePixelRatioF() <= 1 || largerFile_.isEmpty()) return picture_;
+  if (face::PictureScale(devicePixelRatioF()) == 1 || largerFile_.isEmpty()) return picture_;
   // Read on the first paint at such a ratio, so a screen of one device
   // pixel per pixel never decodes it.
   if (larger_.isNull()) {

@@ -39,12 +39,33 @@ std::span<const unsigned char> ClipBytes(HMODULE module, ClipId clip) {
 
 face::Modifiers HeldModifiers() { return {Pressed(VK_SHIFT), Pressed(VK_CONTROL), Pressed(VK_MENU)}; }
 
+// The system's DPI: the primary screen's when the program started.
+int SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : FaceScale::kFaceDpi;
+  if (screen) ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+// The DPI of the screen a window is on. Per-monitor DPI came with Windows 10
+// (1607): looked up, not imported, so the program still starts on older
+// systems, which have one DPI for every screen.
+int WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  static const auto getDpiForWindow = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = getDpiForWindow ? getDpiForWindow(window) : 0;
+  return dpi != 0 ? static_cast<int>(dpi) : SystemDpi();
+}
+
 }  // namespace
 
 TForm1::TForm1(Application& application, ClipSink clipSink)
     : application_(application),
       clipSink_(std::move(clipSink)),
-      fonts_(LoadFaceFonts(application.Module())),
+      scale_(SystemDpi()),
+      fonts_(LoadFaceFonts(application.Module(), scale_)),
+      picture_(application.Module(), scale_),
       rightToLeft_(RightToLeftLocale()),
       measuring_(CreateCompatibleDC(nullptr)) {
   if (!measuring_) throw std::runtime_error("no device context to measure the labels with");
@@ -90,25 +111,46 @@ void TForm1::MakeWindow() {
     throw std::runtime_error("the window class TForm1 could not be registered");
   }
   // No caption and no frame: the face is painted for this one size, and the
-  // user can neither move nor resize the window. On a work area too small
-  // for it at its place it starts wholly on the work area instead.
-  POINT wanted{face::kFormLeft, face::kFormTop};
-  MONITORINFO monitor{};
-  monitor.cbSize = sizeof monitor;
-  face::Point place{wanted.x, wanted.y};
-  if (GetMonitorInfoW(MonitorFromPoint(wanted, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
-    const RECT& work = monitor.rcWork;
-    place = face::PlaceOnScreen(place, {face::kFaceWidth, face::kFaceHeight},
-                                {work.left, work.top, work.right - work.left, work.bottom - work.top});
-  }
+  // user can neither move nor resize the window.
+  const RECT place = StartingRect();
   const std::wstring text = Wide(face::kWindowText);
-  CreateWindowExW(0, kClassName, text.c_str(), WS_POPUP | WS_CLIPSIBLINGS, place.x, place.y, face::kFaceWidth,
-                  face::kFaceHeight, application_.Handle(), nullptr, module, this);
+  CreateWindowExW(0, kClassName, text.c_str(), WS_POPUP | WS_CLIPSIBLINGS, place.left, place.top,
+                  place.right - place.left, place.bottom - place.top, application_.Handle(), nullptr, module, this);
   if (!handle_) throw std::runtime_error("the window Form1 could not be made");
+  // The window was made at the system's scale; the screen it is on may have
+  // another.
+  if (const int dpi = WindowDpi(handle_); dpi != scale_.Dpi()) {
+    SetScale(FaceScale(dpi));
+    const RECT scaled = StartingRect();
+    SetWindowPos(handle_, nullptr, scaled.left, scaled.top, scaled.right - scaled.left, scaled.bottom - scaled.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   if (HANDLE icon = LoadImageW(module, L"WINDOWICON", IMAGE_ICON, GetSystemMetrics(SM_CXICON),
                                GetSystemMetrics(SM_CYICON), LR_SHARED)) {
     SendMessageW(handle_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
   }
+}
+
+RECT TForm1::StartingRect() const {
+  // Always at the same place, scaled as the face is; on a work area too small
+  // for it there it starts wholly on the work area instead.
+  face::Point place{scale_.ToScreen(face::kFormLeft), scale_.ToScreen(face::kFormTop)};
+  const face::Size size{scale_.ToScreen(face::kFaceWidth), scale_.ToScreen(face::kFaceHeight)};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (GetMonitorInfoW(MonitorFromPoint(POINT{place.x, place.y}, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+    const RECT& work = monitor.rcWork;
+    place = face::PlaceOnScreen(place, size, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  }
+  return {place.x, place.y, place.x + size.width, place.y + size.height};
+}
+
+void TForm1::SetScale(FaceScale scale) {
+  FaceFonts fonts = LoadFaceFonts(application_.Module(), scale);
+  FacePicture picture(application_.Module(), scale);
+  fonts_ = std::move(fonts);
+  picture_ = std::move(picture);
+  scale_ = scale;
 }
 
 void TForm1::ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) {
@@ -118,15 +160,18 @@ void TForm1::ShowLabel(std::size_t control, std::string_view caption, const face
   captions_[label] = caption;
   if (!handle_) return;
   // The old place and the new: the label may have shrunk.
-  const RECT old{before.x, before.y, before.Right(), before.Bottom()};
-  const RECT now{bounds.x, bounds.y, bounds.Right(), bounds.Bottom()};
+  const RECT old = scale_.ToScreen(before);
+  const RECT now = scale_.ToScreen(bounds);
   RECT changed;
   UnionRect(&changed, &old, &now);
   InvalidateRect(handle_, &changed, FALSE);
 }
 
 face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
-  return MeasureLabelText(measuring_, fonts_, control, Wide(text), face::ReadsRightToLeft(control, rightToLeft_));
+  // Measured in the screen's pixels, told in face units that cover them.
+  const face::Size measured =
+      MeasureLabelText(measuring_, fonts_, control, Wide(text), face::ReadsRightToLeft(control, rightToLeft_));
+  return {scale_.ToFaceCeil(measured.width), scale_.ToFaceCeil(measured.height)};
 }
 
 void TForm1::PlayClip(ClipId clip) {
@@ -272,23 +317,24 @@ void TForm1::Paint() {
   HDC dc = BeginPaint(handle_, &paint);
   // Painted off the screen and then copied in one go: no flicker.
   HDC memory = CreateCompatibleDC(dc);
-  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, face::kFaceWidth, face::kFaceHeight) : nullptr;
+  const int width = scale_.ToScreen(face::kFaceWidth), height = scale_.ToScreen(face::kFaceHeight);
+  HBITMAP bitmap = memory ? CreateCompatibleBitmap(dc, width, height) : nullptr;
   if (bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
-    PaintFace(memory, application_.Module(), fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
+    PaintFace(memory, picture_, fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
     const RECT& r = paint.rcPaint;
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
   } else {
-    PaintFace(dc, application_.Module(), fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
+    PaintFace(dc, picture_, fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
   }
   if (memory) DeleteDC(memory);
   EndPaint(handle_, &paint);
 }
 
 bool TForm1::SetCursorFor(POINT client) const {
-  const std::optional<std::size_t> control = face_->ControlAt({client.x, client.y});
+  const std::optional<std::size_t> control = face_->ControlAt(scale_.ToFace(client));
   const bool hand = control && face::kStoredOrder[*control].handCursor;
   SetCursor(LoadCursor(nullptr, hand ? IDC_HAND : IDC_ARROW));
   return true;
@@ -335,6 +381,7 @@ LRESULT CALLBACK TForm1::WndProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   const POINT at{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+  const face::Point faceAt = scale_.ToFace(at);  // for a mouse message: in client coordinates
   // While the error box is open the window takes no input, not even keys
   // typed before it opened, which its own loop would still hand over.
   const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
@@ -357,7 +404,7 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       dropLeftUp_ = false;
-      face_->PointerDown({at.x, at.y}, message == WM_LBUTTONDBLCLK);
+      face_->PointerDown(faceAt, message == WM_LBUTTONDBLCLK);
       // The control under the press keeps every mouse event until the release.
       if (face_->Pressed()) SetCapture(handle_);
       return 0;
@@ -370,7 +417,7 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         face_->PointerCancel();
         return 0;
       }
-      face_->PointerUp({at.x, at.y});
+      face_->PointerUp(faceAt);
       return 0;
     case WM_CAPTURECHANGED:
       // Another window took the mouse: the press is over without a click.
@@ -401,6 +448,18 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       // as control characters, which type nothing.
       if (face_->CharacterTyped(static_cast<char32_t>(wParam), {})) return 0;
       break;
+    case WM_DPICHANGED: {
+      // Moved to a screen of another scale, or its scale changed: the face is
+      // laid out for it where the system suggests, at its own size for the
+      // scale (the suggestion's, rounded otherwise, could leave a strip
+      // unpainted).
+      SetScale(FaceScale(LOWORD(wParam)));
+      const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(handle_, nullptr, suggested.left, suggested.top, scale_.ToScreen(face::kFaceWidth),
+                   scale_.ToScreen(face::kFaceHeight), SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(handle_, nullptr, FALSE);
+      return 0;
+    }
     case WM_DESTROY:
       PostQuitMessage(0);
       return 0;

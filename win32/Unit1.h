@@ -1,7 +1,9 @@
 #pragma once
 // TForm1, the calculator's one window on Windows: a borderless pop-up of the
 // face's size at its stored place (face/layout.h), owned by the application's
-// window, that paints the face (face_paint.h) and has no child windows.
+// window, that paints the face (face_paint.h) and has no child windows. On a
+// screen of more than 96 dots per inch its size, place and face are scaled
+// to the screen's (Scale, face_scale.h); the Face works in face units alone.
 //
 // TForm1 is the face's view: its window procedure turns the system's
 // messages into calls of the Face it owns (the left button in client
@@ -54,6 +56,8 @@ class TForm1 : public face::FaceView {
   face::Face& Face() { return *face_; }
   HMENU PopupMenu1() const { return popupMenu1_; }
   bool RightToLeft() const { return rightToLeft_; }
+  // The scale the face is laid out at now: face units to the screen's pixels.
+  FaceScale Scale() const { return scale_; }
 
   // face::FaceView
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
@@ -95,6 +99,10 @@ class TForm1 : public face::FaceView {
 
   void MakePopupMenu1();
   void MakeWindow();
+  // Where the window starts at the present scale, in the screen's pixels.
+  RECT StartingRect() const;
+  // Fonts and picture for another scale; the caller resizes and repaints.
+  void SetScale(FaceScale scale);
   void DropClosingClick();
   void Paint();
   bool SetCursorFor(POINT client) const;
@@ -102,7 +110,9 @@ class TForm1 : public face::FaceView {
 
   Application& application_;
   ClipSink clipSink_;
+  FaceScale scale_;
   FaceFonts fonts_;
+  FacePicture picture_;
   bool rightToLeft_ = false;
   HDC measuring_ = nullptr;                                 // for sizing labels to their text
   std::array<std::string, face::kLabelCount> captions_;     // the labels' captions, as the face gave them

@@ -1,6 +1,7 @@
 #include "win32/face_paint.h"
 
 #include "face/rules.h"
+#include "win32/png_image.h"
 
 #include <cwchar>
 #include <stdexcept>
@@ -33,9 +34,9 @@ HANDLE AddCarriedFont(HMODULE resources, const char* name) {
   return font;
 }
 
-HFONT MakeFont(const face::LabelStyle& style, const wchar_t* family) {
+HFONT MakeFont(const face::LabelStyle& style, const wchar_t* family, FaceScale scale) {
   LOGFONTW font{};
-  font.lfHeight = -style.pixelHeight;  // negative: the character height, not the cell's
+  font.lfHeight = -scale.ToScreen(style.pixelHeight);  // negative: the character height, not the cell's
   font.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
   font.lfCharSet = DEFAULT_CHARSET;
   font.lfOutPrecision = OUT_DEFAULT_PRECIS;
@@ -116,21 +117,26 @@ class SavedDc {
   int saved_;
 };
 
-void PaintPicture(HDC dc, HMODULE resources) {
-  // The bitmap resource is a packed DIB: its header, then its pixels (a
-  // 24-bit picture has no colour table). Drawn from the resource in place.
-  const std::string_view dib = ResourceBytes(resources, "FACE", RT_BITMAP);
-  if (dib.size() < sizeof(BITMAPINFOHEADER)) return;
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(dib.data());
-  const BITMAPINFOHEADER& header = info->bmiHeader;
-  std::size_t colours = header.biClrUsed;
-  if (colours == 0 && header.biBitCount <= 8) colours = std::size_t{1} << header.biBitCount;
-  if (header.biCompression == BI_BITFIELDS) colours = 3;
-  const std::size_t offset = header.biSize + colours * sizeof(RGBQUAD);
-  if (dib.size() <= offset) return;
-  const int height = header.biHeight < 0 ? -header.biHeight : header.biHeight;
-  SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(header.biWidth), static_cast<DWORD>(height), 0, 0, 0,
-                    static_cast<UINT>(height), dib.data() + offset, info, DIB_RGB_COLORS);
+// The bitmap resource is a packed DIB: its header, then its pixels (a 24-bit
+// picture has no colour table).
+const void* DibPixels(std::string_view dib) {
+  if (dib.size() < sizeof(BITMAPINFOHEADER)) return nullptr;
+  const auto* header = reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+  std::size_t colours = header->biClrUsed;
+  if (colours == 0 && header->biBitCount <= 8) colours = std::size_t{1} << header->biBitCount;
+  if (header->biCompression == BI_BITFIELDS) colours = 3;
+  const std::size_t offset = header->biSize + colours * sizeof(RGBQUAD);
+  return dib.size() > offset ? dib.data() + offset : nullptr;
+}
+
+// Where a label lies on the screen for text measured at `measured` (the
+// screen's pixels): at its stored place scaled, anchored at the edge
+// face::LabelBounds anchors it by.
+RECT LabelRect(std::size_t control, face::Size measured, bool rightToLeftLocale, FaceScale scale) {
+  const face::Box anchor = face::LabelBounds(control, {0, 0}, rightToLeftLocale);
+  const int left = scale.ToScreen(anchor.x) - (face::ReadsRightToLeft(control, rightToLeftLocale) ? measured.width : 0);
+  const int top = scale.ToScreen(anchor.y);
+  return {left, top, left + measured.width, top + measured.height};
 }
 
 }  // namespace
@@ -147,7 +153,8 @@ std::string_view ResourceBytes(HMODULE resources, const char* name, const char* 
 FaceFonts::FaceFonts(FaceFonts&& other) noexcept
     : fonts_(std::exchange(other.fonts_, {})),
       families_(std::move(other.families_)),
-      carried_(std::exchange(other.carried_, {})) {}
+      carried_(std::exchange(other.carried_, {})),
+      scale_(other.scale_) {}
 
 FaceFonts& FaceFonts::operator=(FaceFonts&& other) noexcept {
   if (this != &other) {
@@ -155,6 +162,7 @@ FaceFonts& FaceFonts::operator=(FaceFonts&& other) noexcept {
     fonts_ = std::exchange(other.fonts_, {});
     families_ = std::move(other.families_);
     carried_ = std::exchange(other.carried_, {});
+    scale_ = other.scale_;
   }
   return *this;
 }
@@ -170,11 +178,12 @@ void FaceFonts::Release() noexcept {
   }
 }
 
-FaceFonts LoadFaceFonts(HMODULE resources) {
+FaceFonts LoadFaceFonts(HMODULE resources, FaceScale scale) {
   if (ResourceBytes(resources, "FACE", RT_BITMAP).empty()) {
     throw std::runtime_error("the resources hold no picture FACE (BITMAP): is this Nimbrel.exe?");
   }
   FaceFonts fonts;
+  fonts.scale_ = scale;
   fonts.carried_[0] = AddCarriedFont(resources, "AMIRI_BOLD");
   fonts.carried_[1] = AddCarriedFont(resources, "AMIRI_REGULAR");
 
@@ -186,12 +195,12 @@ FaceFonts LoadFaceFonts(HMODULE resources) {
     const std::wstring_view sample = caption.empty() ? kDisplaySample : std::wstring_view(caption);
     const std::wstring asked = Wide(style.family);
     const std::wstring standIn = Wide(style.standIn);
-    HFONT font = MakeFont(style, asked.c_str());
+    HFONT font = MakeFont(style, asked.c_str(), scale);
     std::wstring family = asked;
     if (!standIn.empty() && !(FamilyInstalled(dc, asked.c_str()) && font && HasGlyphs(dc, font, sample))) {
       if (font) DeleteObject(font);
       family = standIn;
-      font = MakeFont(style, family.c_str());
+      font = MakeFont(style, family.c_str(), scale);
     }
     if (!font) {
       DeleteDC(dc);
@@ -235,13 +244,65 @@ face::Size MeasureLabelText(HDC dc, const FaceFonts& fonts, std::size_t control,
   return {static_cast<int>(size.right - size.left), line.height};
 }
 
+FacePicture::FacePicture(HMODULE resources, FaceScale scale) : scale_(scale) {
+  if (face::PictureScale(scale.Factor()) == 1) {
+    const std::string_view dib = ResourceBytes(resources, "FACE", RT_BITMAP);
+    bits_ = DibPixels(dib);
+    if (!bits_) throw std::runtime_error("the resources hold no picture FACE (BITMAP): is this Nimbrel.exe?");
+    header_ = *reinterpret_cast<const BITMAPINFOHEADER*>(dib.data());
+    return;
+  }
+  const std::string_view png = ResourceBytes(resources, "FACE2X", RT_RCDATA);
+  if (png.empty()) throw std::runtime_error("the resources hold no picture FACE2X (RCDATA): is this Nimbrel.exe?");
+  PngImage image;
+  try {
+    image = DecodePng({reinterpret_cast<const unsigned char*>(png.data()), png.size()});
+  } catch (const PngError& error) {
+    throw std::runtime_error(std::string("the picture FACE2X cannot be read: ") + error.what());
+  }
+  decoded_ = std::move(image.pixels);
+  bits_ = decoded_.data();
+  header_.biSize = sizeof header_;
+  header_.biWidth = image.width;
+  header_.biHeight = -image.height;  // top-down
+  header_.biPlanes = 1;
+  header_.biBitCount = 32;
+  header_.biCompression = BI_RGB;
+}
+
+void FacePicture::Paint(HDC dc) const {
+  const int width = header_.biWidth;
+  const int height = header_.biHeight < 0 ? -header_.biHeight : header_.biHeight;
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(&header_);
+  // The drawing is the face at PictureScale times its size.
+  const int drawn = face::PictureScale(scale_.Factor());
+  const int shownWidth = scale_.ToScreen(width) / drawn;
+  const int shownHeight = scale_.ToScreen(height) / drawn;
+  if (shownWidth == width && shownHeight == height) {
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(width), static_cast<DWORD>(height), 0, 0, 0,
+                      static_cast<UINT>(height), bits_, info, DIB_RGB_COLORS);
+    return;
+  }
+  const int mode = SetStretchBltMode(dc, HALFTONE);
+  POINT origin{};
+  SetBrushOrgEx(dc, 0, 0, &origin);
+  StretchDIBits(dc, 0, 0, shownWidth, shownHeight, 0, 0, width, height, bits_, info, DIB_RGB_COLORS, SRCCOPY);
+  SetBrushOrgEx(dc, origin.x, origin.y, nullptr);
+  SetStretchBltMode(dc, mode);
+}
+
 void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft) {
+  PaintFace(dc, FacePicture(resources, fonts.Scale()), fonts, display, rightToLeft);
+}
+
+void PaintFace(HDC dc, const FacePicture& picture, const FaceFonts& fonts, std::string_view display, bool rightToLeft) {
+  const FaceScale scale = fonts.Scale();
   SavedDc saved(dc);
   // The window's own grey, where the picture would not reach.
   SelectObject(dc, GetStockObject(DC_BRUSH));
   SetDCBrushColor(dc, RGB(face::kFormColor.red, face::kFormColor.green, face::kFormColor.blue));
-  PatBlt(dc, 0, 0, face::kFaceWidth, face::kFaceHeight, PATCOPY);
-  PaintPicture(dc, resources);
+  PatBlt(dc, 0, 0, scale.ToScreen(face::kFaceWidth), scale.ToScreen(face::kFaceHeight), PATCOPY);
+  picture.Paint(dc);
 
   SetBkMode(dc, TRANSPARENT);
   for (std::size_t i = 0; i < face::kStoredOrder.size(); ++i) {
@@ -250,15 +311,15 @@ void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_vi
     const std::wstring caption = Wide(i == face::kDisplay ? display : control.label.caption);
     if (caption.empty()) continue;
     const bool rtl = face::ReadsRightToLeft(i, rightToLeft);
-    const face::Box box = face::LabelBounds(i, MeasureLabelText(dc, fonts, i, caption, rtl), rightToLeft);
+    const RECT box = LabelRect(i, MeasureLabelText(dc, fonts, i, caption, rtl), rightToLeft, scale);
     SavedDc clipped(dc);
     // Clipped to the label, as a control paints within its bounds.
-    IntersectClipRect(dc, box.x, box.y, box.Right(), box.Bottom());
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
     SelectObject(dc, fonts.Font(face::LabelNumber(i)));
     SetTextColor(dc, control.label.hasColor
                          ? RGB(control.label.color.red, control.label.color.green, control.label.color.blue)
                          : GetSysColor(COLOR_WINDOWTEXT));
-    RECT text{box.x, box.y - LineOf(dc).raise, box.Right(), box.Bottom()};
+    RECT text{box.left, box.top - LineOf(dc).raise, box.right, box.bottom};
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               kTextFlags | DT_NOCLIP | (rtl ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
   }

@@ -12,17 +12,25 @@
 //   HDC dc = CreateCompatibleDC(nullptr);   // with a 503x418 bitmap selected
 //   nimbrel::win32::PaintFace(dc, resources, fonts, "15", nimbrel::win32::RightToLeftLocale());
 //
-// The resources are Nimbrel's own: the picture (BITMAP "FACE") and the
-// carried Amiri (RCDATA "AMIRI_BOLD", "AMIRI_REGULAR").
+// At another scale (face_scale.h) the fonts are made for its DPI, and the
+// face is painted that much larger (1006x836 at 192 dpi) from the drawing of
+// the picture for it.
+//
+// The resources are Nimbrel's own: the picture (BITMAP "FACE"), the picture
+// at twice the size (RCDATA "FACE2X", a PNG file) and the carried Amiri
+// (RCDATA "AMIRI_BOLD", "AMIRI_REGULAR").
 
 #include <windows.h>
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "face/layout.h"
+#include "win32/face_scale.h"
 
 namespace nimbrel::win32 {
 
@@ -45,20 +53,50 @@ class FaceFonts {
   HFONT Font(std::size_t label) const { return fonts_.at(label); }
   // The family asked for in the label's font: its own or its stand-in.
   const std::wstring& Family(std::size_t label) const { return families_.at(label); }
+  // The scale the fonts are made for.
+  FaceScale Scale() const { return scale_; }
 
  private:
-  friend FaceFonts LoadFaceFonts(HMODULE resources);
+  friend FaceFonts LoadFaceFonts(HMODULE resources, FaceScale scale);
   void Release() noexcept;
 
   std::array<HFONT, face::kLabelCount> fonts_{};
   std::array<std::wstring, face::kLabelCount> families_{};
   std::array<HANDLE, 2> carried_{};  // the carried Amiri, bold and regular
+  FaceScale scale_;
 };
 
 // Adds the carried Amiri from `resources` (the program itself, or Nimbrel.exe
-// loaded as data) and makes the labels' fonts. Throws std::runtime_error,
-// saying what is missing, when `resources` lacks the picture or the fonts.
-FaceFonts LoadFaceFonts(HMODULE resources);
+// loaded as data) and makes the labels' fonts, their sizes scaled to
+// `scale`. Throws std::runtime_error, saying what is missing, when
+// `resources` lacks the picture or the fonts.
+FaceFonts LoadFaceFonts(HMODULE resources, FaceScale scale = {});
+
+// The face picture as a screen of one scale shows it (face::PictureScale):
+// the BITMAP FACE, used in place, or the PNG FACE2X, decoded once here.
+// Move-only.
+class FacePicture {
+ public:
+  // Throws std::runtime_error, saying why, when `resources` lack the drawing
+  // or it cannot be read.
+  FacePicture(HMODULE resources, FaceScale scale);
+  FacePicture(FacePicture&&) = default;
+  FacePicture& operator=(FacePicture&&) = default;
+  FacePicture(const FacePicture&) = delete;
+  FacePicture& operator=(const FacePicture&) = delete;
+
+  FaceScale Scale() const { return scale_; }
+  // Paints it at the top-left, as large as the scale makes it: unscaled at
+  // 96 and 192 dpi, stretched with halftoning at the scales between and
+  // beyond.
+  void Paint(HDC dc) const;
+
+ private:
+  FaceScale scale_;
+  BITMAPINFOHEADER header_{};
+  const void* bits_ = nullptr;          // into the resource, or into decoded_
+  std::vector<std::uint32_t> decoded_;  // the PNG's pixels, top-down
+};
 
 // Paints the whole client area (face::kFaceWidth x kFaceHeight, from 0,0) as the
 // window shows it with `display` in Label1: the grey of the window, the
@@ -68,11 +106,17 @@ FaceFonts LoadFaceFonts(HMODULE resources);
 // `rightToLeft` whether the user's locale reads right to left
 // (RightToLeftLocale), which anchors Label1 at its right edge and lays its
 // text out right to left. Leaves the DC's selected objects as it found them.
+// At `fonts`' scale, with `picture` made for the same: the client area is
+// then face::kFaceWidth x kFaceHeight scaled, and each label lies at its place
+// scaled, at the size its text takes in its scaled font. The form of
+// `resources` makes the picture for the fonts' scale.
+void PaintFace(HDC dc, const FacePicture& picture, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
 void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
 
 // The size of one line of `text` in the font of the label at stored position
 // `control`, laid out right to left when `rightToLeft` (face::LabelBounds
-// places it). `dc` is used for measuring only.
+// places it), in the screen's pixels at the fonts' scale. `dc` is used for
+// measuring only.
 face::Size MeasureLabelText(HDC dc, const FaceFonts& fonts, std::size_t control, std::wstring_view text,
                             bool rightToLeft);
 

@@ -69,7 +69,7 @@ Image CaptureClient(HWND window) {
 }
 
 Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft) {
-  Canvas canvas(face::kFaceWidth, face::kFaceHeight);
+  Canvas canvas(fonts.Scale().ToScreen(face::kFaceWidth), fonts.Scale().ToScreen(face::kFaceHeight));
   if (!canvas.Ready()) return {};
   win32::PaintFace(canvas.Dc(), resources, fonts, display, rightToLeft);
   return canvas.Pixels();

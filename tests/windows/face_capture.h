@@ -29,7 +29,8 @@ struct Image {
 // read (the window is gone).
 Image CaptureClient(HWND window);
 
-// The whole face as the program must paint it with `display` on Label1.
+// The whole face as the program must paint it with `display` on Label1, at
+// the fonts' scale.
 Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft);
 
 // Where two images of the face differ: pixels whose colours differ at all,

@@ -12,7 +12,11 @@
 //   nimbrel_probe menu                       the context menu is open: where
 //   nimbrel_probe nomenu                     the context menu is closed (by now)
 //   nimbrel_probe first-paint                when the form appeared and when its face was whole
+//   nimbrel_probe dpi                        the DPI of the form's screen, which its face is scaled to
 //
+// The probe is DPI aware: it sees places and sizes in the screen's pixels, as
+// the program does, whatever the scale; `display` paints the face at the
+// form's scale.
 // Each waits a while for what it looks for (`--once` looks once). Exit status:
 // 0 when the screen is as asked, 1 when it is not (one line on stderr says what
 // was seen), 2 for bad arguments or when the probe cannot look (no Nimbrel.exe
@@ -49,7 +53,8 @@ constexpr auto kPoll = 20ms;
 
 // The display window painted on the face, around Label1 wherever its text
 // reaches: a wrong display text shows here, anything else wrong outside it.
-constexpr RECT kDisplayArea{131, 55, 131 + 292, 55 + 102};
+// In face units.
+constexpr face::Box kDisplayArea{131, 55, 292, 102};
 
 struct Failure : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -173,13 +178,13 @@ std::wstring ProgramBeside(const wchar_t* name) {
 }
 
 // Nimbrel.exe's resources and the face's fonts made from them, as the
-// program makes them.
+// program makes them at a scale.
 struct FacePainter {
-  FacePainter() {
+  explicit FacePainter(win32::FaceScale scale = {}) {
     const std::wstring exe = ProgramBeside(L"Nimbrel.exe");
     resources = LoadLibraryExW(exe.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     if (!resources) throw std::invalid_argument("cannot load Nimbrel.exe beside the probe for its resources");
-    fonts = win32::LoadFaceFonts(resources);
+    fonts = win32::LoadFaceFonts(resources, scale);
   }
   ~FacePainter() { FreeLibrary(resources); }
   FacePainter(const FacePainter&) = delete;
@@ -203,14 +208,16 @@ void SaveForLooking(const Image& seen, const Image& expected) {
 }
 
 int Display(std::string_view text, bool rightToLeft, bool once) {
-  const FacePainter painter;
-  const Image expected = painter.Paint(text, rightToLeft);
   HWND form = WaitForForm(kWait);
+  const win32::FaceScale scale(static_cast<int>(GetDpiForWindow(form)));
+  const FacePainter painter(scale);
+  const Image expected = painter.Paint(text, rightToLeft);
+  const RECT area = scale.ToScreen(kDisplayArea);
   Image seen;
   Difference difference;
   const bool shown = WaitFor(once ? 0ms : kWait, [&] {
     seen = CaptureClient(form);
-    difference = Compare(seen, expected, kDisplayArea);
+    difference = Compare(seen, expected, area);
     return difference.inside == 0 && difference.outside == 0;
   });
   if (shown) {
@@ -276,7 +283,7 @@ int FirstPaint() {
   if (!form) throw Failure("no window appeared in 60 s");
   const long long appeared = EpochMilliseconds();
   const bool painted = WaitFor(60s, [&] {
-    const Difference difference = Compare(CaptureClient(form), expected, kDisplayArea);
+    const Difference difference = Compare(CaptureClient(form), expected, win32::FaceScale().ToScreen(kDisplayArea));
     return difference.inside == 0 && difference.outside == 0;
   });
   if (!painted) throw Failure("the window never showed the whole face");
@@ -285,7 +292,8 @@ int FirstPaint() {
 }
 
 constexpr const char* kUsage =
-    "usage: nimbrel_probe window | display TEXT [--rtl] [--once] | box | nobox | menu | nomenu | first-paint\n";
+    "usage: nimbrel_probe window | display TEXT [--rtl] [--once] | box | nobox | menu | nomenu | first-paint | "
+    "dpi\n";
 
 int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) throw std::invalid_argument(kUsage);
@@ -310,6 +318,10 @@ int Run(const std::vector<std::string_view>& args) {
   if (verb == "menu") return Menu();
   if (verb == "nomenu") return Closed("#32768", "menu");
   if (verb == "first-paint") return FirstPaint();
+  if (verb == "dpi") {
+    std::printf("dpi %u\n", GetDpiForWindow(WaitForForm(kWindowWait)));
+    return 0;
+  }
   throw std::invalid_argument(kUsage);
 }
 
@@ -317,6 +329,7 @@ int Run(const std::vector<std::string_view>& args) {
 }  // namespace nimbrel::probe
 
 int main(int argc, char** argv) {
+  SetProcessDPIAware();
   // Lines end in LF alone, for the shell scripts that read them.
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
