@@ -121,15 +121,16 @@ entry() {
 }
 
 # The install in folder $1 (a Windows path) is whole: the files, the uninstall
-# entry, and both shortcuts pointing at its Nimbrel.exe.
+# entry, and both shortcuts pointing at its Nimbrel.exe. $2: the folders above
+# it that the install made, each followed by |.
 installed_in() {
-  local dir=$1 unix exe="$1\\Nimbrel.exe" listing expected
+  local dir=$1 made=$2 unix exe="$1\\Nimbrel.exe" listing expected
   unix=$(unix_path "$dir")
   [[ $(cd "$unix" && ls | LC_ALL=C sort | tr '\n' ' ') == "LICENSE.txt Nimbrel.exe Uninstall.exe " ]] ||
     fail "$dir holds $(ls "$unix" 2>&1 | tr '\n' ' '), not LICENSE.txt, Nimbrel.exe and Uninstall.exe"
   cmp -s "$unix/Nimbrel.exe" "$bin/Nimbrel.exe" || fail "the installed Nimbrel.exe is not the one built"
 
-  listing=$(wine reg query "$key" 2>&1 | tr -d '\r' | sed -n 's/^    //p' | LC_ALL=C sort)
+  listing=$(wine reg query "$key" 2>&1 | tr -d '\r' | sed -n 's/^    //p' | sed 's/ *$//' | LC_ALL=C sort)
   local size
   size=$(entry EstimatedSize)
   expected="DisplayIcon    REG_SZ    $exe,0
@@ -137,6 +138,8 @@ DisplayName    REG_SZ    Nimbrel
 DisplayVersion    REG_SZ    $version
 EstimatedSize    REG_DWORD    $size
 InstallLocation    REG_SZ    $dir
+MadeFolders    REG_SZ    $made
+MadeInstallList    REG_DWORD    $made_list
 NoModify    REG_DWORD    0x1
 NoRepair    REG_DWORD    0x1
 Publisher    REG_SZ    Nimbrel developers
@@ -144,6 +147,7 @@ QuietUninstallString    REG_SZ    \"$dir\\Uninstall.exe\" /S _?=$dir
 UninstallString    REG_SZ    \"$dir\\Uninstall.exe\" _?=$dir
 VersionMajor    REG_DWORD    0x${version%%.*}
 VersionMinor    REG_DWORD    0x${version#*.}"
+  expected=$(sed 's/ *$//' <<<"$expected")
   [[ $listing == "$expected" ]] || fail "the uninstall entry is not as it should be:"$'\n'"$(diff <(echo "$expected") <(echo "$listing"))"
   # In KiB, within one of the files' own total.
   local kib=$(($(du -c -b "$unix"/* | tail -1 | cut -f1) / 1024))
@@ -161,9 +165,18 @@ icon $exe,0"
   [[ $(ls "$start_menu" | grep -c -i nimbrel) == 2 ]] || fail "the Start menu holds more than two Nimbrel entries"
 }
 
-# The Linux processes of the installed Nimbrel.exe, with their command lines
-# as Wine gives them.
-running() { pgrep -a -f '^[A-Z]:\\.*\\Nimbrel\.exe( |$)' || true; }
+# The command lines of the Nimbrel.exe processes in this prefix, as Wine
+# shows them to Linux (other prefixes on this machine may run theirs).
+running() {
+  local pid line
+  for pid in $(pgrep -f 'Nimbrel\.exe'); do
+    { tr '\0' '\n' <"/proc/$pid/environ"; } 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" || continue
+    line=$({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null | sed 's/ *$//')
+    [[ $line == [A-Z]:\\*\\Nimbrel.exe || $line == [A-Z]:\\*\\Nimbrel.exe\ * ]] && echo "$line"
+  done
+  return 0
+}
+none_running() { [[ -z $(running) ]]; }
 
 # Opens a shortcut as the shell does, and waits for the window of the program
 # it starts; $2 is what its command line must end with.
@@ -172,16 +185,17 @@ start_by() {
   wine start "$(winepath -w "$start_menu/$name")" >>"$pulse_dir/nimbrel.log" 2>&1 ||
     fail "the shell could not open the shortcut $name"
   window=$(wine "$bin/nimbrel_probe.exe" window) || fail "$name started no window: $window"
-  [[ $(running) == *"$default_dir\\Nimbrel.exe$ending" ]] ||
+  [[ $(running) == "$default_dir\\Nimbrel.exe$ending" ]] ||
     fail "$name started \"$(running)\", not the installed Nimbrel.exe$ending"
   grep -q '^client 503 418$' <<<"$window" || fail "the window is not 503 x 418: $window"
-  echo "ok: $name starts the installed program, ${ending:-with no argument}; its window appears"
+  local with=${ending# }
+  echo "ok: $name starts the installed program with ${with:-no argument}; its window appears"
 }
 
 # Ends the program as Windows' task list does, with a close message.
 close_program() {
   wine taskkill /im Nimbrel.exe >/dev/null 2>&1 || fail "taskkill found no Nimbrel.exe"
-  wait_for 20 bash -c "[[ -z \$(pgrep -f '^[A-Z]:\\\\.*\\\\Nimbrel\\.exe( |\$)') ]]" || fail "Nimbrel.exe did not close"
+  wait_for 20 none_running || fail "Nimbrel.exe did not close"
 }
 
 version=$(strings -n 3 -e l "$bin/Nimbrel.exe" | grep -A1 -x ProductVersion | tail -1)
@@ -191,8 +205,14 @@ echo "-- before: the prefix as the tests left it"
 snapshot >"$pulse_dir/before"
 
 echo "-- a silent install for this user"
+# What the install is to make, and its uninstall to take away again, beside
+# its own folder.
+made_folders=
+[[ -d $(unix_path "$local_app_data")/Programs ]] || made_folders="$local_app_data\\Programs|"
+made_list=0x1
+wine reg query "${key%\\*}" >/dev/null 2>&1 && made_list=0x0
 install
-installed_in "$default_dir"
+installed_in "$default_dir" "$made_folders"
 echo "ok: $default_dir holds Nimbrel.exe, LICENSE.txt and Uninstall.exe; the uninstall entry and both shortcuts" \
   "name them"
 
@@ -207,19 +227,18 @@ echo "-- the uninstaller leaves a running program alone"
 status=0
 wine "$(unix_path "$default_dir")/Uninstall.exe" /S "_?=$default_dir" >>"$pulse_dir/install.log" 2>&1 || status=$?
 ((status == 2)) || fail "the uninstaller ended with status $status while the program ran, not 2"
-installed_in "$default_dir"
+installed_in "$default_dir" "$made_folders"
 echo "ok: while the program runs, the uninstaller ends with status 2 and the install is whole"
 close_program
 
 echo "-- installing over the install, then into another folder"
 install
-installed_in "$default_dir"
+installed_in "$default_dir" "$made_folders"
 install "/D=$other_dir"
 # The earlier folder's uninstaller deletes itself after it has ended.
 wait_for 30 bash -c "[[ ! -e '$(unix_path "$default_dir")' ]]" || fail "$default_dir is still there: $(ls -R "$(unix_path "$default_dir")")"
-installed_in "$other_dir"
+installed_in "$other_dir" ""
 echo "ok: installing again keeps one whole install; installing into $other_dir takes $default_dir away"
-default_dir=$other_dir
 
 echo "-- the silent uninstall of the entry"
 quiet=$(entry QuietUninstallString)
