@@ -7,7 +7,8 @@
 #    uninstall entry under HKCU;
 #  - each shortcut, opened as the shell opens it, starts the installed program
 #    with its arguments, and its window appears;
-#  - the uninstaller refuses while the program runs, and leaves it whole;
+#  - the installer and the uninstaller refuse while the program runs, and
+#    leave it whole;
 #  - installing again over the install, then into another folder, which
 #    takes the first one away;
 #  - the silent uninstall named in the entry leaves the prefix as it was
@@ -192,6 +193,15 @@ start_by() {
   echo "ok: $name starts the installed program with ${with:-no argument}; its window appears"
 }
 
+# Runs an installer or uninstaller while the program runs: it must end with
+# status 2 and leave the install whole.
+refuses() {
+  local status=0
+  wine "$@" >>"$pulse_dir/install.log" 2>&1 || status=$?
+  ((status == 2)) || fail "${1##*/} ended with status $status while the program ran, not 2"
+  installed_in "$default_dir" "$made_folders"
+}
+
 # Ends the program as Windows' task list does, with a close message.
 close_program() {
   wine taskkill /im Nimbrel.exe >/dev/null 2>&1 || fail "taskkill found no Nimbrel.exe"
@@ -223,12 +233,10 @@ import -window root "$shots/installed.png"
 close_program
 start_by "Nimbrel (reading results aloud).lnk" " --read-results"
 
-echo "-- the uninstaller leaves a running program alone"
-status=0
-wine "$(unix_path "$default_dir")/Uninstall.exe" /S "_?=$default_dir" >>"$pulse_dir/install.log" 2>&1 || status=$?
-((status == 2)) || fail "the uninstaller ended with status $status while the program ran, not 2"
-installed_in "$default_dir" "$made_folders"
-echo "ok: while the program runs, the uninstaller ends with status 2 and the install is whole"
+echo "-- the installer and uninstaller leave a running program alone"
+refuses "$installer" /S
+refuses "$(unix_path "$default_dir")/Uninstall.exe" /S "_?=$default_dir"
+echo "ok: while the program runs, the installer and the uninstaller end with status 2 and the install is whole"
 close_program
 
 echo "-- installing over the install, then into another folder"
