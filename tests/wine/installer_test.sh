@@ -12,7 +12,9 @@
 #  - installing again over the install, then into another folder, which
 #    takes the first one away;
 #  - the silent uninstall named in the entry leaves the prefix as it was
-#    before the first install: its files and its registry, compared in full.
+#    before the first install: its files and its registry, compared in full;
+#  - so does Uninstall.exe opened by itself, which runs from a copy in the
+#    temporary folder.
 #   installer_test.sh INSTALLER WINDOWS_BIN PREFIX_RECORD SHOTS
 # WINDOWS_BIN holds nimbrel_probe.exe and the Nimbrel.exe that the installer
 # carries; PREFIX_RECORD names the Wine prefix that wine_prefix.sh made ("-"
@@ -263,3 +265,26 @@ left=$(diff "$pulse_dir/before" "$pulse_dir/after") ||
   fail "the prefix differs from before the install (< before, > after):"$'\n'"$left"
 echo "ok: the prefix's $(grep -c '^file ' "$pulse_dir/after") files and folders and" \
   "$(grep -c -v '^file ' "$pulse_dir/after") registry keys and values are as before the install"
+
+echo "-- uninstalling with Uninstall.exe opened by itself"
+# Without _?= the uninstaller runs from a copy of itself in a folder of its
+# own in the temporary folder, and leaves it to a command prompt to remove
+# after it has ended. Wine, where every user may, also lists the copy for
+# deletion at the next start (PendingFileRenameOperations): that list is
+# Windows' own, and its entry names a folder already gone.
+install
+temp=$(unix_path "$(wine cmd /c echo %TEMP% | tr -d '\r')")
+gone() { [[ ! -e $(unix_path "$default_dir") ]] && ! compgen -G "$temp/~nsu*.tmp" >/dev/null; }
+start=$(date +%s%N)
+wine "$(unix_path "$default_dir")/Uninstall.exe" /S >>"$pulse_dir/install.log" 2>&1 || fail "the uninstaller failed"
+wait_for 30 gone || fail "left behind: $(ls -d "$(unix_path "$default_dir")" "$temp"/~nsu*.tmp 2>&1)"
+echo "uninstalled in $(ms_since "$start") ms (the folder and the copy's folder gone)"
+# Taken off that list again, as a restart would, when it was not there before.
+pending='Session Manager\] "PendingFileRenameOperations"='
+grep -q "$pending" "$pulse_dir/before" ||
+  wine reg delete 'HKLM\System\CurrentControlSet\Control\Session Manager' /v PendingFileRenameOperations /f \
+    >/dev/null 2>&1 || fail "Wine listed nothing for deletion at the next start"
+snapshot >"$pulse_dir/after-copy"
+left=$(diff "$pulse_dir/before" "$pulse_dir/after-copy") ||
+  fail "the prefix differs from before the install (< before, > after):"$'\n'"$left"
+echo "ok: the prefix is as before the install, once Wine's list of deletions due at the next start is taken back"
