@@ -29,6 +29,7 @@ test_packages=(
   dpkg-dev fakeroot file lintian appstream desktop-file-utils  # building and checking the Debian package
   g++-mingw-w64-x86-64-posix googletest  # the Windows edition and its tests, cross-compiled
   wine wine64 locales  # running them, under the users' locales too
+  nsis  # the Windows installer
 )
 
 wanted=("${run_packages[@]}")

@@ -33,14 +33,7 @@ for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$scan_tool" "$linux_nim
 done
 need_tools wine wineserver pulseaudio pactl parec Xvfb xdotool xprop import compare convert localedef
 
-own_prefix=
-if [[ $record == - ]]; then
-  WINEPREFIX=$(make_prefix)
-  own_prefix=$WINEPREFIX
-else
-  WINEPREFIX=$(recorded_prefix "$record")
-fi
-export WINEPREFIX
+use_prefix "$record"
 
 pulse_setup
 finish() {

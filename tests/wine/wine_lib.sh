@@ -46,6 +46,20 @@ remove_prefix() {
   rm -rf "$prefix" "$prefix.log"
 }
 
+# Sets and exports WINEPREFIX: the prefix named in a record file written by
+# wine_prefix.sh setup, or with "-" a fresh one for this test alone, which it
+# removes (own_prefix names it then, and is empty otherwise).
+use_prefix() {
+  own_prefix=
+  if [[ $1 == - ]]; then
+    WINEPREFIX=$(make_prefix)
+    own_prefix=$WINEPREFIX
+  else
+    WINEPREFIX=$(recorded_prefix "$1")
+  fi
+  export WINEPREFIX
+}
+
 # The prefix named in a record file written by wine_prefix.sh setup.
 recorded_prefix() {
   local record=$1 prefix
