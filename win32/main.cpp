@@ -46,6 +46,9 @@ bool AskedToReadResults() {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+  // Before anything can load a DLL: DLLs come from the system folder alone,
+  // never from the program's folder or the current one (system_library.h).
+  SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   nimbrel::win32::Application application(GetModuleHandleA(nullptr));
   nimbrel::win32::SetFloatingPointControl();
   nimbrel::win32::ReadDecimalPointChar();

@@ -54,3 +54,41 @@ recorded_prefix() {
   [[ -d $prefix/drive_c ]] || { echo "the recorded Wine prefix $prefix is not there" >&2; return 1; }
   echo "$prefix"
 }
+
+# For a test that runs Windows programs on a private X server and sound
+# server (pulse_lib.sh sourced first): the prefix that `record` names, or
+# one of the test's own for "-", then the X server and the sound server.
+# When the script exits, every program in the prefix is stopped (the desktop
+# process holding the X server among them), a prefix of the test's own is
+# removed, and the servers are stopped.
+start_wine_session() {
+  local record=$1
+  own_prefix=
+  if [[ $record == - ]]; then
+    WINEPREFIX=$(make_prefix)
+    own_prefix=$WINEPREFIX
+  else
+    WINEPREFIX=$(recorded_prefix "$record")
+  fi
+  export WINEPREFIX
+  pulse_setup
+  trap finish_wine_session EXIT
+  # No session bus: nothing started here may launch one of its own that
+  # outlives the test.
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$pulse_dir/no-session-bus
+  start_x
+  start_server
+  # Whatever earlier tests left running in the prefix ran without this X
+  # server: the prefix's desktop must be made anew on it.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
+
+finish_wine_session() {
+  local status=$?
+  set +e
+  wineserver -k 2>/dev/null || true
+  [[ -n $own_prefix ]] && remove_prefix "$own_prefix"
+  (exit $status)
+  pulse_cleanup
+}
