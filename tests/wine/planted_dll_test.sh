@@ -17,9 +17,7 @@ source "$here/wine_lib.sh"
 
 (($# == 3)) || { echo "usage: planted_dll_test.sh WINDOWS_BIN CLIP_SCAN PREFIX_RECORD" >&2; exit 2; }
 bin=$1 scan_tool=$2 record=$3
-for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/planted/winmm.dll" "$scan_tool"; do
-  [[ -f $file ]] || { echo "planted_dll_test.sh: no $file" >&2; exit 2; }
-done
+need_files "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/planted/winmm.dll" "$scan_tool"
 need_tools wine wineserver pulseaudio pactl parec Xvfb xdotool
 
 start_wine_session "$record"

@@ -9,6 +9,14 @@
 # wait on, with a dialog no one closes; no debugging chatter in the logs.
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 
+# Stops the test script with status 2 unless every file named is there.
+need_files() {
+  local file
+  for file; do
+    [[ -f $file ]] || { echo "$(basename "$0"): no $file" >&2; exit 2; }
+  done
+}
+
 # Makes and boots a fresh prefix in a new scratch folder; prints the folder.
 # Its wineserver stays up for 30 s after the last program in it ends, so the
 # tests that follow do not each pay for starting it, and a run that is cut
