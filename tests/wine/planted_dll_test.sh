@@ -3,9 +3,10 @@
 # from (tests/windows/planted_winmm.cpp, which leaves a mark beside itself
 # when loaded), with Wine told to prefer a DLL found on the search path to
 # its own (winmm=n,b), as Windows does for a DLL that is not a KnownDLL:
-# the program must never load it, and its clips must still reach the sound
-# server's null sink through the system's winmm.dll. Then, with no winmm.dll
-# to be had at all, the calculator must work on silently.
+# the program must never load it, and its clips and the result read aloud
+# (--read-results) must still reach the sound server's null sink through the
+# system's winmm.dll. Then, with no winmm.dll to be had at all, the
+# calculator must work on silently.
 #   planted_dll_test.sh WINDOWS_BIN CLIP_SCAN PREFIX_RECORD
 # WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe and planted/winmm.dll;
 # PREFIX_RECORD names the Wine prefix that wine_prefix.sh made ("-" makes one
@@ -31,10 +32,10 @@ cp "$bin/planted/winmm.dll" "$app/"
 cp "$bin/planted/winmm.dll" "$start/"
 export WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winmm=n,b"
 
-# Starts Nimbrel.exe from the other folder and waits for its window: sets
-# nimbrel_pid, win_x and win_y.
+# Starts Nimbrel.exe from the other folder, with the arguments given, and
+# waits for its window: sets nimbrel_pid, win_x and win_y.
 start_nimbrel() {
-  (cd "$start" && exec wine "$app/Nimbrel.exe") >>"$pulse_dir/nimbrel.log" 2>&1 &
+  (cd "$start" && exec wine "$app/Nimbrel.exe" "$@") >>"$pulse_dir/nimbrel.log" 2>&1 &
   nimbrel_pid=$!
   pulse_pids+=("$nimbrel_pid")
   wait_for 30 xdotool search --onlyvisible --name '^Nimbrel [0-9.]+$' ||
@@ -56,12 +57,19 @@ exit_nimbrel() {
 }
 
 echo "-- a planted winmm.dll"
+# Reading results aloud, so that the clips play each way the program plays
+# them: a key's from the resources, and the result's words composed in
+# memory after the sound before is stopped.
 start_recording "$pulse_dir/sound.raw"
-start_nimbrel
+start_nimbrel --read-results
 click 7
 sleep 1.5
 click plus
 sleep 1.5
+click 2
+sleep 1.5
+click equals
+sleep 3
 stop_recording
 for folder in "$app" "$start"; do
   [[ ! -e $folder/planted-winmm-was-loaded ]] ||
@@ -69,16 +77,18 @@ for folder in "$app" "$start"; do
 done
 at7=$(find_clip "$pulse_dir/sound.raw" 7)
 at11=$(find_clip "$pulse_dir/sound.raw" 11 all "$at7")
+at15=$(find_clip "$pulse_dir/sound.raw" 15 all "$at11")
+at9=$(find_word "$pulse_dir/sound.raw" 9 "$at15")
 exit_nimbrel
 
 echo "ok: neither planted winmm.dll (beside Nimbrel.exe, in the folder it was started from) was loaded;" \
-  "the clips of 7 and + reached the sink at $at7 and $at11 ms"
+  "the clips of 7, + and = reached the sink at $at7, $at11 and $at15 ms, and the result read aloud, nine, at $at9 ms"
 
 echo "-- no winmm.dll at all"
 # The calculator works on, silently, as without a sound device.
 rm "$app/winmm.dll" "$start/winmm.dll"
 WINEDLLOVERRIDES="${WINEDLLOVERRIDES%;winmm=n,b};winmm=d"
-start_nimbrel
+start_nimbrel --read-results
 for key in 1 2 plus 3 equals; do
   click "$key"
 done
