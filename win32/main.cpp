@@ -1,9 +1,10 @@
-// Nimbrel's entry on Windows, in the order the program has always started:
-// DLLs restricted to the system folder, the command line (--version, --help
-// and an unknown argument answer without a window: console_answer.h), the
-// module handle recorded, the floating-point control word set, the decimal
-// separator read from the thread's locale, the application with its title and
-// icon, the window Form1 from its stored layout (reading results aloud when
+// Nimbrel's entry on Windows: DLLs restricted to the system folder, the
+// command line (--version, --help and an unknown argument answer without a
+// window: console_answer.h), then in the order the program has always
+// started: the sound DLL loaded (from the system folder), the module handle
+// recorded, the floating-point control word set, the decimal separator read
+// from the thread's locale, the application with its title and icon, the
+// window Form1 from its stored layout (reading results aloud when
 // --read-results asks for it or a screen reader runs), then the message loop
 // until the window closes.
 
@@ -20,6 +21,7 @@
 #include "win32/application.h"
 #include "win32/console_answer.h"
 #include "win32/float_control.h"
+#include "win32/system_library.h"
 #include "win32/user_locale.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
@@ -33,6 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       nimbrel::face::ReadCommandLine(commandLine.subspan(commandLine.empty() ? 0 : 1));
   if (!answer.start) return nimbrel::win32::GiveCommandLineAnswer(answer, nimbrel::win32::ThisApplicationTitle());
 
+  nimbrel::win32::LoadSystemSound();
   nimbrel::win32::Application application(GetModuleHandleA(nullptr));
   nimbrel::win32::SetFloatingPointControl();
   nimbrel::win32::ReadDecimalPointChar();

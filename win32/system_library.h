@@ -37,9 +37,13 @@ class SystemLibrary {
   HMODULE module_;
 };
 
-// PlaySoundA of winmm.dll, taken from the system folder the first time a
-// sound is played. Without that DLL or its function it plays nothing and
-// gives FALSE: the calculator then works silently, as without a sound device.
+// Loads winmm.dll from the system folder, if it is not loaded yet: at
+// start-up, so that the first click's clip does not wait for it.
+void LoadSystemSound() noexcept;
+
+// PlaySoundA of winmm.dll (loaded by LoadSystemSound, or here the first
+// time). Without that DLL or its function it plays nothing and gives FALSE:
+// the calculator then works silently, as without a sound device.
 BOOL PlaySystemSound(LPCSTR sound, HMODULE module, DWORD flags) noexcept;
 
 }  // namespace nimbrel::win32
