@@ -1,4 +1,4 @@
-// Nimbrel's entry: the command line (command_line.h), the decimal separator
+// Nimbrel's entry: the command line (face/command_line.h), the decimal separator
 // from the user's locale, the application with its title and icon, the window
 // Form1 from its stored layout, then the event loop until the window closes;
 // the start-up tuning (start_up.h) around them.
@@ -12,10 +12,10 @@
 #include <QApplication>
 #include <QIcon>
 
+#include "face/command_line.h"
 #include "resources/assets.h"
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
-#include "ui/command_line.h"
 #include "ui/screen_reader.h"
 #include "ui/session_bus.h"
 #include "ui/start_up.h"
@@ -55,8 +55,8 @@ void NoDisplayHandler(QtMsgType type, const QMessageLogContext& context, const Q
 int main(int argc, char* argv[]) {
   // First of all: --version and --help answer without a display.
   const std::span<const char* const> commandLine(argv, argc);
-  const nimbrel::CommandLineAnswer answer = nimbrel::ReadCommandLine(commandLine.subspan(argc > 0 ? 1 : 0));
-  if (!answer.start) return nimbrel::GiveAnswer(answer, stdout, stderr);
+  const nimbrel::face::CommandLineAnswer answer = nimbrel::face::ReadCommandLine(commandLine.subspan(argc > 0 ? 1 : 0));
+  if (!answer.start) return nimbrel::face::GiveAnswer(answer, stdout, stderr);
 
   nimbrel::KeepToExistingSessionBus();
   nimbrel::StartUpTuning startUp;

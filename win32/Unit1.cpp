@@ -12,6 +12,7 @@
 #include "win32/application.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
+#include "win32/system_library.h"
 
 namespace nimbrel::win32 {
 
@@ -181,7 +182,7 @@ void TForm1::PlayClip(ClipId clip) {
   }
   // Asynchronous: the newest clip cuts the one playing. Without a sound
   // device the calculator works silently.
-  if (IsClipId(clip)) PlaySoundA(MAKEINTRESOURCEA(clip), application_.Module(), SND_RESOURCE | SND_ASYNC);
+  if (IsClipId(clip)) PlaySystemSound(MAKEINTRESOURCEA(clip), application_.Module(), SND_RESOURCE | SND_ASYNC);
 }
 
 void TForm1::PlayClips(const std::vector<ClipId>& clips) {
@@ -194,11 +195,11 @@ void TForm1::PlayClips(const std::vector<ClipId>& clips) {
   const std::optional<ComposedSound> composed = ComposeSequence(files);
   // The sound playing is stopped before its memory is given up; the new one
   // then plays from memory, asynchronously, as a clip does.
-  PlaySoundA(nullptr, nullptr, 0);
+  PlaySystemSound(nullptr, nullptr, 0);
   sequence_.clear();
   if (!composed || composed->samples.empty()) return;
   sequence_ = WaveFileOf(*composed);
-  PlaySoundA(reinterpret_cast<LPCSTR>(sequence_.data()), nullptr, SND_MEMORY | SND_ASYNC);
+  PlaySystemSound(reinterpret_cast<LPCSTR>(sequence_.data()), nullptr, SND_MEMORY | SND_ASYNC);
 }
 
 void TForm1::ShowErrorBox(const std::string& text) {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "ui/command_line.h"
+#include "face/command_line.h"
 
-namespace nimbrel {
+namespace nimbrel::face {
 namespace {
 
 enum class Answer { Start, StartReading, Version, Usage, Refused };
@@ -115,4 +115,4 @@ TEST(GiveAnswer, FailsWhenTheOutputCannotBeWritten) {
 }
 
 }  // namespace
-}  // namespace nimbrel
+}  // namespace nimbrel::face

@@ -33,30 +33,7 @@ for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$scan_tool" "$linux_nim
 done
 need_tools wine wineserver pulseaudio pactl parec Xvfb xdotool xprop import compare convert localedef
 
-use_prefix "$record"
-
-pulse_setup
-finish() {
-  local status=$?
-  set +e
-  # Every program in the prefix, the desktop process holding this X server
-  # among them: the prefix is ours.
-  wineserver -k 2>/dev/null || true
-  [[ -n $own_prefix ]] && remove_prefix "$own_prefix"
-  (exit $status)
-  pulse_cleanup
-}
-trap finish EXIT
-
-# No session bus: nothing started here may launch one of its own that
-# outlives the test.
-export DBUS_SESSION_BUS_ADDRESS=unix:path=$pulse_dir/no-session-bus
-start_x
-start_server
-# Whatever earlier tests left running in the prefix ran without this X
-# server: the prefix's desktop must be made anew on it.
-wineserver -k 2>/dev/null || true
-wineserver -w
+start_wine_session "$record"
 # The user's locale, for every Windows program started: Wine keeps the
 # locale's settings in the prefix's registry, where a program started under
 # another locale would change them under the calculator's feet.

@@ -9,6 +9,14 @@
 # wait on, with a dialog no one closes; no debugging chatter in the logs.
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 
+# Stops the test script with status 2 unless every file named is there.
+need_files() {
+  local file
+  for file; do
+    [[ -f $file ]] || { echo "$(basename "$0"): no $file" >&2; exit 2; }
+  done
+}
+
 # Makes and boots a fresh prefix in a new scratch folder; prints the folder.
 # Its wineserver stays up for 30 s after the last program in it ends, so the
 # tests that follow do not each pay for starting it, and a run that is cut
@@ -67,4 +75,34 @@ recorded_prefix() {
   prefix=$(cat "$record")
   [[ -d $prefix/drive_c ]] || { echo "the recorded Wine prefix $prefix is not there" >&2; return 1; }
   echo "$prefix"
+}
+
+# For a test that runs Windows programs on a private X server and sound
+# server (pulse_lib.sh sourced first): the prefix that `record` names, or
+# one of the test's own for "-", then the X server and the sound server.
+# When the script exits, every program in the prefix is stopped (the desktop
+# process holding the X server among them), a prefix of the test's own is
+# removed, and the servers are stopped.
+start_wine_session() {
+  use_prefix "$1"
+  pulse_setup
+  trap finish_wine_session EXIT
+  # No session bus: nothing started here may launch one of its own that
+  # outlives the test.
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$pulse_dir/no-session-bus
+  start_x
+  start_server
+  # Whatever earlier tests left running in the prefix ran without this X
+  # server: the prefix's desktop must be made anew on it.
+  wineserver -k 2>/dev/null || true
+  wineserver -w
+}
+
+finish_wine_session() {
+  local status=$?
+  set +e
+  wineserver -k 2>/dev/null || true
+  [[ -n $own_prefix ]] && remove_prefix "$own_prefix"
+  (exit $status)
+  pulse_cleanup
 }

@@ -1,13 +1,11 @@
-#include "ui/command_line.h"
+#include "face/command_line.h"
 
 #include <cerrno>
 #include <cstring>
-#include <string_view>
-
 #include "face/rules.h"
 #include "face/version.h"
 
-namespace nimbrel {
+namespace nimbrel::face {
 
 namespace {
 
@@ -36,14 +34,14 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
       help = true;
     } else if (text == "--version") {
       version = true;
-    } else if (text == face::kReadResultsOption) {
+    } else if (text == kReadResultsOption) {
       readResults = true;
     } else {
       return {false, 2, "", "nimbrel: unknown argument '" + std::string(text) + "' (try --help)\n"};
     }
   }
   if (help) return {false, 0, std::string(kUsage), ""};
-  if (version) return {false, 0, std::string(face::kWindowText) + "\n", ""};
+  if (version) return {false, 0, std::string(kWindowText) + "\n", ""};
   CommandLineAnswer answer;
   answer.readResults = readResults;
   return answer;
@@ -54,10 +52,14 @@ int GiveAnswer(const CommandLineAnswer& answer, std::FILE* output, std::FILE* er
   std::fputs(answer.output.c_str(), output);
   // A full disk or a closed descriptor shows only once the text is flushed.
   if (std::fflush(output) != 0 || std::ferror(output)) {
-    std::fprintf(error, "nimbrel: cannot write the output: %s\n", std::strerror(errno));
+    std::fputs(CannotWriteMessage(std::strerror(errno)).c_str(), error);
     return 1;
   }
   return answer.status;
 }
 
-}  // namespace nimbrel
+std::string CannotWriteMessage(std::string_view reason) {
+  return "nimbrel: cannot write the output: " + std::string(reason) + "\n";
+}
+
+}  // namespace nimbrel::face

@@ -1,8 +1,9 @@
 #pragma once
-// The program's command line, read before anything of Qt starts, so that
-// asking for the version or the usage needs no display. The calculator takes
-// one option, and every other argument is one of two questions; anything else
-// is refused (the first unknown one is named):
+// The program's command line, the same in both editions, read before any
+// window or toolkit starts, so that asking for the version or the usage needs
+// no display. The calculator takes one option, and every other argument is
+// one of two questions; anything else is refused (the first unknown one is
+// named):
 //
 //   nimbrel                 start the calculator
 //   nimbrel --read-results  start it reading each result aloud
@@ -11,13 +12,16 @@
 //   nimbrel --foo           "nimbrel: unknown argument '--foo' (try --help)"
 //                           on standard error, status 2
 //
-// --help wins over --version when both are given.
+// --help wins over --version when both are given. Each edition writes the
+// answer where its users read it: the Linux one with GiveAnswer, the Windows
+// one to the console or a message box (win32/console_answer.h).
 
 #include <cstdio>
 #include <span>
 #include <string>
+#include <string_view>
 
-namespace nimbrel {
+namespace nimbrel::face {
 
 struct CommandLineAnswer {
   bool start = true;         // start the calculator; status and texts are unused then
@@ -35,4 +39,8 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments);
 // closed or full standard output).
 int GiveAnswer(const CommandLineAnswer& answer, std::FILE* output, std::FILE* error);
 
-}  // namespace nimbrel
+// What the program says on standard error when its answer cannot be written,
+// for the reason given ("No space left on device").
+std::string CannotWriteMessage(std::string_view reason);
+
+}  // namespace nimbrel::face

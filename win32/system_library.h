@@ -1,0 +1,49 @@
+#pragma once
+// DLLs of Windows itself that the program opens while it runs, from the
+// system folder and nowhere else. The loader looks for a DLL that is not one
+// of the system's KnownDLLs in the program's folder first: a DLL of the same
+// name left there (or in the current folder) would run its code inside the
+// calculator. Nimbrel.exe therefore imports only KnownDLLs, sets the default
+// search to the system folder before it does anything else (main.cpp), and
+// takes every other DLL (winmm.dll, which plays the clips) from here.
+
+#include <windows.h>
+
+namespace nimbrel::win32 {
+
+class SystemLibrary {
+ public:
+  // Loads `name` ("winmm.dll") from the system folder; a DLL that is not
+  // there leaves the library empty, and every function missing.
+  explicit SystemLibrary(const wchar_t* name) noexcept;
+  ~SystemLibrary();
+  SystemLibrary(const SystemLibrary&) = delete;
+  SystemLibrary& operator=(const SystemLibrary&) = delete;
+
+  bool Loaded() const { return module_ != nullptr; }
+
+  // The exported function `name` as a pointer of its own type, written as
+  // the function's declaration gives it (Find<decltype(PlaySoundA)>); null
+  // when the library or the function is missing.
+  template <typename Function>
+  Function* Find(const char* name) const noexcept {
+    // Through void (*)(), which converts to every function pointer type.
+    return reinterpret_cast<Function*>(reinterpret_cast<void (*)()>(FindAddress(name)));
+  }
+
+ private:
+  FARPROC FindAddress(const char* name) const noexcept;
+
+  HMODULE module_;
+};
+
+// Loads winmm.dll from the system folder, if it is not loaded yet: at
+// start-up, so that the first click's clip does not wait for it.
+void LoadSystemSound() noexcept;
+
+// PlaySoundA of winmm.dll (loaded by LoadSystemSound, or here the first
+// time). Without that DLL or its function it plays nothing and gives FALSE:
+// the calculator then works silently, as without a sound device.
+BOOL PlaySystemSound(LPCSTR sound, HMODULE module, DWORD flags) noexcept;
+
+}  // namespace nimbrel::win32
