@@ -1,5 +1,6 @@
 #include "win32/face_paint.h"
 
+#include "face/accessible.h"
 #include "face/rules.h"
 
 #include <cwchar>
@@ -262,6 +263,21 @@ void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_vi
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               kTextFlags | DT_NOCLIP | (rtl ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
   }
+}
+
+void PaintFocusMark(HDC dc, std::size_t control) {
+  const face::Box box = face::FocusMarkBox(control);
+  const face::Rgb color = face::kFocusMarkColor;
+  // Inside the box, as the Linux edition strokes it.
+  HPEN pen = CreatePen(PS_INSIDEFRAME, face::kFocusMarkWidth, RGB(color.red, color.green, color.blue));
+  if (!pen) return;
+  {
+    SavedDc saved(dc);
+    SelectObject(dc, pen);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, box.x, box.y, box.Right(), box.Bottom(), 2 * face::kFocusMarkRadius, 2 * face::kFocusMarkRadius);
+  }
+  DeleteObject(pen);
 }
 
 bool RightToLeftLocale() {

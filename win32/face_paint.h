@@ -70,6 +70,10 @@ FaceFonts LoadFaceFonts(HMODULE resources);
 // text out right to left. Leaves the DC's selected objects as it found them.
 void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
 
+// Paints the focus mark of the control at stored position `control`
+// (face::FocusMarkBox) over a face painted in `dc`.
+void PaintFocusMark(HDC dc, std::size_t control);
+
 // The size of one line of `text` in the font of the label at stored position
 // `control`, laid out right to left when `rightToLeft` (face::LabelBounds
 // places it). `dc` is used for measuring only.
