@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,8 +31,10 @@ struct Image {
 // read (the window is gone).
 Image CaptureClient(HWND window);
 
-// The whole face as the program must paint it with `display` on Label1.
-Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft);
+// The whole face as the program must paint it with `display` on Label1, and
+// the focus mark of `focus` (a stored position) when there is one.
+Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft,
+                    std::optional<std::size_t> focus = std::nullopt);
 
 // Where two images of the face differ: pixels whose colours differ at all,
 // inside `area` and outside it. Images of different sizes differ everywhere.
