@@ -415,7 +415,7 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       HWND window = std::exchange(handle_, nullptr);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       face_->PointerCancel();
-      access_.reset();
+      if (access_) access_->Disconnect();
       return DefWindowProcW(window, message, wParam, lParam);
     }
     default:

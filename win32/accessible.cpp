@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "face/accessible.h"
 #include "win32/face_paint.h"
@@ -388,12 +389,15 @@ FaceAccess::FaceAccess(HWND window, face::Face& face, face::Language language)
     : window_(window), face_(face), language_(language), focus_(face::kReadingOrder.front()) {}
 
 FaceAccess::~FaceAccess() {
-  if (object_) {
-    object_->Detach();
-    CoDisconnectObject(object_, 0);
-    object_->Release();
-  }
+  Disconnect();
   if (comStarted_) CoUninitialize();
+}
+
+void FaceAccess::Disconnect() {
+  if (!object_) return;
+  object_->Detach();
+  CoDisconnectObject(object_, 0);
+  std::exchange(object_, nullptr)->Release();
 }
 
 bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

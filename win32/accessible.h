@@ -39,11 +39,14 @@ class FaceAccessible;
 class FaceAccess {
  public:
   FaceAccess(HWND window, face::Face& face, face::Language language);
-  // Cuts every screen reader off the face: their references stay valid but
-  // answer that the object is gone.
   ~FaceAccess();
   FaceAccess(const FaceAccess&) = delete;
   FaceAccess& operator=(const FaceAccess&) = delete;
+
+  // Cuts every screen reader off the face, as the window goes: their
+  // references stay valid but answer that the object is no longer there.
+  // A later request gets a new object.
+  void Disconnect();
 
   // Handles what is its own of the window's messages (WM_GETOBJECT, the
   // focus coming and going, Tab, Shift+Tab and Space, the queued presses);
