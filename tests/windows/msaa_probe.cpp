@@ -10,6 +10,11 @@
 //                                coordinates; `hit` is what accHitTest answers
 //                                at the child's centre)
 //   msaa_probe press NAME        the default action of the child named NAME
+//   msaa_probe select NAME       accSelect taking the focus to the child named NAME
+//   msaa_probe navigate ID       accNavigate from child ID (0: the client) in
+//                                each direction: "next N previous N left N
+//                                right N up N down N firstchild N lastchild N",
+//                                N "none" where there is nothing
 //   msaa_probe focus             the child accFocus names: "ID NAME", or "none"
 //   msaa_probe name ID TEXT      waits until child ID is named TEXT
 //   msaa_probe events            prints "ready", then for each focus, name
@@ -33,6 +38,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "face/version.h"
@@ -182,18 +188,46 @@ int List() {
   return 0;
 }
 
-int Press(std::string_view name) {
-  const Client client;
+// The id of the child named `name`.
+LONG ChildNamed(const Client& client, std::string_view name) {
   const LONG count = client.Count();
   for (LONG id = 1; id <= count; ++id) {
-    if (client.Name(id) != name) continue;
-    const HRESULT done = client.object->accDoDefaultAction(Child(id));
-    if (FAILED(done))
-      throw Failure("accDoDefaultAction failed on \"" + std::string(name) + "\": " + std::to_string(done));
-    std::printf("pressed %ld\n", id);
-    return 0;
+    if (client.Name(id) == name) return id;
   }
   throw Failure("no child is named \"" + std::string(name) + "\"");
+}
+
+// accDoDefaultAction (`select`: accSelect taking the focus) on the child
+// named `name`.
+int Press(std::string_view name, bool select) {
+  const Client client;
+  const LONG id = ChildNamed(client, name);
+  const HRESULT done =
+      select ? client.object->accSelect(SELFLAG_TAKEFOCUS, Child(id)) : client.object->accDoDefaultAction(Child(id));
+  if (FAILED(done)) throw Failure("the call failed on \"" + std::string(name) + "\": " + std::to_string(done));
+  std::printf("%s %ld\n", select ? "selected" : "pressed", id);
+  return 0;
+}
+
+int Navigate(LONG id) {
+  const Client client;
+  constexpr std::pair<const char*, LONG> kDirections[] = {{"next", NAVDIR_NEXT},
+                                                          {"previous", NAVDIR_PREVIOUS},
+                                                          {"left", NAVDIR_LEFT},
+                                                          {"right", NAVDIR_RIGHT},
+                                                          {"up", NAVDIR_UP},
+                                                          {"down", NAVDIR_DOWN},
+                                                          {"firstchild", NAVDIR_FIRSTCHILD},
+                                                          {"lastchild", NAVDIR_LASTCHILD}};
+  std::string line;
+  for (const auto& [word, direction] : kDirections) {
+    VARIANT end;
+    VariantInit(&end);
+    client.object->accNavigate(direction, Child(id), &end);
+    line += std::string(line.empty() ? "" : " ") + word + " " + (end.vt == VT_I4 ? std::to_string(end.lVal) : "none");
+  }
+  std::printf("%s\n", line.c_str());
+  return 0;
 }
 
 int Focus() {
@@ -254,13 +288,16 @@ int Events() {
   return 0;
 }
 
-constexpr const char* kUsage = "usage: msaa_probe list | press NAME | focus | name ID TEXT | events\n";
+constexpr const char* kUsage =
+    "usage: msaa_probe list | press NAME | select NAME | navigate ID | focus | name ID TEXT | events\n";
 
 int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) throw std::invalid_argument(kUsage);
   const std::string_view verb = args[0];
   if (verb == "list" && args.size() == 1) return List();
-  if (verb == "press" && args.size() == 2) return Press(args[1]);
+  if (verb == "press" && args.size() == 2) return Press(args[1], false);
+  if (verb == "select" && args.size() == 2) return Press(args[1], true);
+  if (verb == "navigate" && args.size() == 2) return Navigate(std::stol(std::string(args[1])));
   if (verb == "focus" && args.size() == 1) return Focus();
   if (verb == "name" && args.size() == 3) return WaitForName(std::stol(std::string(args[1])), args[2]);
   if (verb == "events" && args.size() == 1) return Events();

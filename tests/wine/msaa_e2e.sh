@@ -121,6 +121,15 @@ cp "$pulse_dir/list" "$pulse_dir/list-english"
 echo "ok: the client has 19 children in reading order: the display as read-only static text in focus, the keys" \
   "row by row, the figure and the Exit word as push buttons that Press; each where it is painted, and found there"
 
+# Navigation by direction from "seven": the figure to its left, "four" above,
+# "clear" below; from the client to its first and last child.
+[[ $(msaa navigate 10) == "next 11 previous 9 left 18 right 11 up 6 down 14 firstchild none lastchild none" ]] ||
+  fail "accNavigate from \"seven\" gives $(msaa navigate 10)"
+[[ $(msaa navigate 0) == "next none previous none left none right none up none down none firstchild 1 lastchild 19" ]] ||
+  fail "accNavigate from the client gives $(msaa navigate 0)"
+echo "ok: accNavigate goes from \"seven\" to its neighbours in reading order and on the face, and from the client" \
+  "to its first and last child"
+
 echo "-- default actions and the display's announcements"
 watch_events english
 msaa press seven >/dev/null || fail "the default action of \"seven\" failed"
@@ -174,6 +183,10 @@ xdotool key shift+Tab shift+Tab shift+Tab space
 xdotool key Return
 shows 2 one
 echo "ok: Space presses the key in focus (1 + 1), and Enter with the focus on \"one\" is equals: 2"
+msaa select equals >/dev/null || fail "accSelect could not take the focus to \"equals\""
+latest 'focus 16 "equals" ""'
+shows 2 equals
+echo "ok: accSelect takes the focus to \"equals\", with its event and its frame"
 
 mkdir -p "$shots"
 cp "$pulse_dir/focus-display.png" "$pulse_dir/focus-one.png" "$pulse_dir/focus-exit.png" "$shots/"
