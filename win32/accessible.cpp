@@ -17,13 +17,6 @@ namespace {
 // A press queued by accDoDefaultAction: wParam is the control.
 constexpr UINT kPressMessage = WM_APP + 1;
 
-// oleacc.dll, from the system folder only, and the two calls taken from it;
-// null where it cannot be had.
-struct Oleacc {
-  decltype(&LresultFromObject) lresultFromObject = nullptr;
-  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
-};
-
 // A function of a loaded DLL, by name; null when it has none. Through a
 // plain function pointer: FARPROC's own type is no caller's.
 template <typename Function>
@@ -31,17 +24,53 @@ Function Procedure(HMODULE module, const char* name) {
   return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
 }
 
-const Oleacc& LoadOleacc() {
-  static const Oleacc oleacc = [] {
-    Oleacc loaded;
-    if (HMODULE module = LoadLibraryExW(L"oleacc.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {
-      loaded.lresultFromObject = Procedure<decltype(&LresultFromObject)>(module, "LresultFromObject");
+HMODULE SystemLibrary(const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
+
+// COM and oleacc.dll, loaded from the system folder when a screen reader
+// first asks, not imported: the program starts as fast without them, and
+// oleacc.dll is not one of the DLLs Windows keeps in its known list. Ready
+// once every call was found.
+struct Com {
+  decltype(&CoInitializeEx) coInitializeEx = nullptr;
+  decltype(&CoUninitialize) coUninitialize = nullptr;
+  decltype(&CoDisconnectObject) coDisconnectObject = nullptr;
+  decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+  decltype(&LresultFromObject) lresultFromObject = nullptr;
+  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+
+  bool Ready() const {
+    return coInitializeEx && coUninitialize && coDisconnectObject && sysAllocStringLen && lresultFromObject &&
+           createStdAccessibleObject;
+  }
+};
+
+const Com& LoadCom() {
+  static const Com com = [] {
+    Com loaded;
+    if (HMODULE ole32 = SystemLibrary(L"ole32.dll")) {
+      loaded.coInitializeEx = Procedure<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx");
+      loaded.coUninitialize = Procedure<decltype(&CoUninitialize)>(ole32, "CoUninitialize");
+      loaded.coDisconnectObject = Procedure<decltype(&CoDisconnectObject)>(ole32, "CoDisconnectObject");
+    }
+    if (HMODULE oleaut32 = SystemLibrary(L"oleaut32.dll")) {
+      loaded.sysAllocStringLen = Procedure<decltype(&SysAllocStringLen)>(oleaut32, "SysAllocStringLen");
+    }
+    if (HMODULE oleacc = SystemLibrary(L"oleacc.dll")) {
+      loaded.lresultFromObject = Procedure<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
       loaded.createStdAccessibleObject =
-          Procedure<decltype(&CreateStdAccessibleObject)>(module, "CreateStdAccessibleObject");
+          Procedure<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
     }
     return loaded;
   }();
-  return oleacc;
+  return com;
+}
+
+// VariantInit's: a VARIANT holding nothing.
+void Empty(VARIANT* variant) { *variant = VARIANT{}; }
+
+// A string for the caller, which frees it with SysFreeString.
+BSTR NewString(const wchar_t* text, std::size_t length) {
+  return LoadCom().sysAllocStringLen(text, static_cast<UINT>(length));
 }
 
 constexpr LONG kChildCount = static_cast<LONG>(face::kReadingOrder.size());
@@ -69,7 +98,7 @@ void SetChild(VARIANT* out, LONG child) {
 
 HRESULT Text(BSTR* out, std::string_view utf8) {
   const std::wstring wide = Wide(utf8);
-  *out = SysAllocStringLen(wide.data(), static_cast<UINT>(wide.size()));
+  *out = NewString(wide.data(), wide.size());
   return *out ? S_OK : E_OUTOFMEMORY;
 }
 
@@ -121,9 +150,8 @@ class FaceAccessible final : public IAccessible {
     if (!parent) return E_POINTER;
     *parent = nullptr;
     if (!access_) return CO_E_OBJNOTCONNECTED;
-    const auto create = LoadOleacc().createStdAccessibleObject;
-    if (!create) return S_FALSE;
-    return create(access_->Window(), OBJID_WINDOW, __uuidof(IDispatch), reinterpret_cast<void**>(parent));
+    return LoadCom().createStdAccessibleObject(access_->Window(), OBJID_WINDOW, __uuidof(IDispatch),
+                                               reinterpret_cast<void**>(parent));
   }
 
   HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
@@ -148,7 +176,7 @@ class FaceAccessible final : public IAccessible {
     if (!target.control) {
       wchar_t text[256] = {};
       const int length = GetWindowTextW(access_->Window(), text, 256);
-      *name = SysAllocStringLen(text, static_cast<UINT>(length));
+      *name = NewString(text, static_cast<std::size_t>(length));
       return *name ? S_OK : E_OUTOFMEMORY;
     }
     if (*target.control == face::kDisplay) {
@@ -201,7 +229,7 @@ class FaceAccessible final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
     if (!focus) return E_POINTER;
-    VariantInit(focus);
+    Empty(focus);
     if (!access_) return CO_E_OBJNOTCONNECTED;
     if (!access_->HasKeyboardFocus()) return S_FALSE;
     SetChild(focus, ChildIdOf(access_->Focus()));
@@ -211,7 +239,7 @@ class FaceAccessible final : public IAccessible {
   // Nothing on the face is ever selected.
   HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
     if (!selection) return E_POINTER;
-    VariantInit(selection);
+    Empty(selection);
     return access_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
   }
 
@@ -260,7 +288,7 @@ class FaceAccessible final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
     if (!end) return E_POINTER;
-    VariantInit(end);
+    Empty(end);
     const Target target = Resolve(start);
     if (FAILED(target.failure)) return target.failure;
     const std::optional<std::size_t> control = target.control;
@@ -295,7 +323,7 @@ class FaceAccessible final : public IAccessible {
 
   HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
     if (!child) return E_POINTER;
-    VariantInit(child);
+    Empty(child);
     if (!access_) return CO_E_OBJNOTCONNECTED;
     POINT at{x, y};
     ScreenToClient(access_->Window(), &at);
@@ -342,7 +370,7 @@ class FaceAccessible final : public IAccessible {
   template <typename Compute>
   HRESULT Number(const VARIANT& child, VARIANT* out, Compute compute) const {
     if (!out) return E_POINTER;
-    VariantInit(out);
+    Empty(out);
     const Target target = Resolve(child);
     if (FAILED(target.failure)) return target.failure;
     out->vt = VT_I4;
@@ -390,13 +418,13 @@ FaceAccess::FaceAccess(HWND window, face::Face& face, face::Language language)
 
 FaceAccess::~FaceAccess() {
   Disconnect();
-  if (comStarted_) CoUninitialize();
+  if (comStarted_) LoadCom().coUninitialize();
 }
 
 void FaceAccess::Disconnect() {
   if (!object_) return;
   object_->Detach();
-  CoDisconnectObject(object_, 0);
+  LoadCom().coDisconnectObject(object_, 0);
   std::exchange(object_, nullptr)->Release();
 }
 
@@ -442,15 +470,15 @@ bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 }
 
 LRESULT FaceAccess::GetObject(WPARAM wParam) {
-  const auto lresultFromObject = LoadOleacc().lresultFromObject;
-  if (!lresultFromObject) return 0;  // no screen reader can be answered: the system's own object stands
+  const Com& com = LoadCom();
+  if (!com.Ready()) return 0;  // no screen reader can be answered: the system's own object stands
   if (!object_) {
-    const HRESULT started = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const HRESULT started = com.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(started) && started != RPC_E_CHANGED_MODE) return 0;
     comStarted_ = SUCCEEDED(started);
     object_ = new FaceAccessible(*this);
   }
-  const LRESULT result = lresultFromObject(__uuidof(IAccessible), wParam, object_);
+  const LRESULT result = com.lresultFromObject(__uuidof(IAccessible), wParam, object_);
   return result > 0 ? result : 0;
 }
 

@@ -21,9 +21,9 @@
 //    click does. Focus moves and the display's changes are announced with
 //    NotifyWinEvent.
 //
-// oleacc.dll, which hands the object out, is not one of the DLLs Windows
-// keeps in its known list: it is loaded from the system folder, and only
-// when a screen reader first asks.
+// COM and oleacc.dll, which hands the object out, are loaded from the system
+// folder when a screen reader first asks (oleacc.dll is not one of the DLLs
+// Windows keeps in its known list); the program imports neither.
 
 #include <windows.h>
 
