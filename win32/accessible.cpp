@@ -472,12 +472,13 @@ bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
 LRESULT FaceAccess::GetObject(WPARAM wParam) {
   const Com& com = LoadCom();
   if (!com.Ready()) return 0;  // no screen reader can be answered: the system's own object stands
-  if (!object_) {
+  if (!comStarted_) {
+    // Another apartment already set up on this thread serves as well.
     const HRESULT started = com.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     if (FAILED(started) && started != RPC_E_CHANGED_MODE) return 0;
     comStarted_ = SUCCEEDED(started);
-    object_ = new FaceAccessible(*this);
   }
+  if (!object_) object_ = new FaceAccessible(*this);
   const LRESULT result = com.lresultFromObject(__uuidof(IAccessible), wParam, object_);
   return result > 0 ? result : 0;
 }
