@@ -13,9 +13,12 @@
 #    is;
 #  - the focus mark in screenshots: exactly the frame round the control in
 #    focus changes, black on its edges (the shots are kept in SHOTS);
-#  - the Exit word's default action ends the program with status 0.
+#  - the Exit word's default action ends the program with status 0;
+#  - an oleacc.dll planted beside the program, preferred to Wine's own, is
+#    never loaded: the screen reader's view comes from the system's.
 #   msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS
-# WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe and msaa_probe.exe;
+# WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe, msaa_probe.exe and
+# planted/oleacc.dll;
 # PREFIX_RECORD names the Wine prefix that wine_prefix.sh made ("-" makes one
 # for this run alone).
 set -euo pipefail
@@ -26,7 +29,7 @@ source "$here/nimbrel_lib.sh"
 
 (($# == 3)) || { echo "usage: msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS" >&2; exit 2; }
 bin=$1 record=$2 shots=$3
-for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/msaa_probe.exe"; do
+for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/msaa_probe.exe" "$bin/planted/oleacc.dll"; do
   [[ -f $file ]] || { echo "msaa_e2e.sh: no $file" >&2; exit 2; }
 done
 need_tools wine wineserver Xvfb xdotool import convert localedef
@@ -47,7 +50,7 @@ msaa() { env "${user_locale[@]}" wine "$bin/msaa_probe.exe" "$@"; }
 # mouse is, as no window manager moves it. Over the face's top edge, where
 # nothing is.
 start() {
-  start_nimbrel
+  start_nimbrel "$@"
   xdotool mousemove --sync $((win_x + 250)) $((win_y + 20))
 }
 
@@ -192,6 +195,28 @@ mkdir -p "$shots"
 cp "$pulse_dir/focus-display.png" "$pulse_dir/focus-one.png" "$pulse_dir/focus-exit.png" "$shots/"
 msaa press Exit >/dev/null
 ends_with_zero "the Exit word's default action"
+
+echo "-- an oleacc.dll planted beside the program"
+# Native DLLs before Wine's own, as Windows has them, and the application's
+# folder searched first: only a program that asks for the system folder
+# escapes the planted DLL.
+planted=$pulse_dir/planted
+mkdir "$planted"
+cp "$bin/Nimbrel.exe" "$bin/planted/oleacc.dll" "$planted/"
+export NIMBREL_PLANTED_MARKER="Z:${pulse_dir//\//\\}\\planted-loaded"
+overrides=$WINEDLLOVERRIDES
+export WINEDLLOVERRIDES="$overrides;oleacc=n,b"
+start "$planted/Nimbrel.exe"
+msaa list >"$pulse_dir/list" || fail "with a planted oleacc.dll msaa_probe could not list the children"
+[[ ! -e $pulse_dir/planted-loaded ]] || fail "Nimbrel.exe loaded the oleacc.dll planted beside it"
+[[ $(names_of "$pulse_dir/list") == "$(names_of "$pulse_dir/list-english")" ]] ||
+  fail "with a planted oleacc.dll the screen reader's view differs: $(diff <(names_of "$pulse_dir/list-english") <(names_of "$pulse_dir/list"))"
+msaa press Exit >/dev/null
+ends_with_zero "the Exit word's default action"
+export WINEDLLOVERRIDES=$overrides
+unset NIMBREL_PLANTED_MARKER
+echo "ok: with an oleacc.dll planted beside it and native DLLs preferred, the program answers the screen reader" \
+  "through the system's oleacc.dll, and the planted one is never loaded"
 
 echo "-- under an Arabic user locale"
 locales=$pulse_dir/locales

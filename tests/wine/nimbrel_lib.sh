@@ -34,9 +34,10 @@ finish() {
 user_locale=()
 probe() { env "${user_locale[@]}" wine "$bin/nimbrel_probe.exe" "$@"; }
 
-# Starts Nimbrel.exe and waits for its window: sets nimbrel_pid, win_x, win_y.
+# Starts Nimbrel.exe (or the copy $1) and waits for its window: sets
+# nimbrel_pid, win_x, win_y.
 start_nimbrel() {
-  env "${user_locale[@]}" wine "$bin/Nimbrel.exe" >>"$pulse_dir/nimbrel.log" 2>&1 &
+  env "${user_locale[@]}" wine "${1:-$bin/Nimbrel.exe}" >>"$pulse_dir/nimbrel.log" 2>&1 &
   nimbrel_pid=$!
   pulse_pids+=("$nimbrel_pid")
   probe window >"$pulse_dir/window" || fail "no window appeared (see $pulse_dir/nimbrel.log)"
