@@ -6,6 +6,7 @@
 // front end opens them up with its platform's accessibility, from here:
 //  - the reading order, which is also the order of Tab: the display, the keys
 //    row by row as painted, the figure, the Exit word;
+//  - the focus mark that the control in focus wears;
 //  - the names, in English; each front end shows them in the user's language
 //    through its translations, looked up by the English text in the context
 //    named here ("Keypad" for the keys, "Face" for the rest).
@@ -42,6 +43,35 @@ static_assert(
       return kPaintedRows.size() == kKeypad.size();
     }(),
     "the reading order names every key once");
+
+// The control that Tab (`backwards`: Shift+Tab) takes the focus to from
+// `control`: the next (previous) in reading order, round from the last to the
+// first. From a control outside the reading order: the first (the last).
+constexpr std::size_t NextInReadingOrder(std::size_t control, bool backwards) {
+  const std::size_t count = kReadingOrder.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (kReadingOrder[i] == control) return kReadingOrder[(backwards ? i + count - 1 : i + 1) % count];
+  }
+  return backwards ? kReadingOrder.back() : kReadingOrder.front();
+}
+
+// The focus mark: a rounded frame just outside the stored rectangle of the
+// control in focus, over the face; nothing else of the face changes. The
+// display's goes round its window, which stays put while the label follows
+// its text. Black stands out from the pink face, the orange ground and every
+// key.
+inline constexpr int kFocusMarkOutset = 4;  // a 2 px gap between the frame and the control
+inline constexpr int kFocusMarkWidth = 2;
+inline constexpr int kFocusMarkRadius = 6;
+inline constexpr Rgb kFocusMarkColor = {0, 0, 0};
+
+// Where the frame lies, its outer edge, in face coordinates.
+//   FocusMarkBox(kDisplay)   152,71 253x81
+constexpr Box FocusMarkBox(std::size_t control) {
+  const Box& box = kStoredOrder[control].bounds;
+  return {box.x - kFocusMarkOutset, box.y - kFocusMarkOutset, box.width + 2 * kFocusMarkOutset,
+          box.height + 2 * kFocusMarkOutset};
+}
 
 // The translation contexts.
 inline constexpr const char* kKeypadContext = "Keypad";

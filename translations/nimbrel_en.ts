@@ -121,5 +121,10 @@
         <extracomment>the Exit word at the top of the face: closes the calculator</extracomment>
         <translation>Exit</translation>
     </message>
+    <message>
+        <source>Press</source>
+        <extracomment>what a key, the figure and the Exit word do for a screen reader (the Windows edition's default action)</extracomment>
+        <translation>Press</translation>
+    </message>
 </context>
 </TS>

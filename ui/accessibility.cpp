@@ -327,9 +327,8 @@ QAccessibleInterface* FaceInterfaces(const QString& className, QObject* object) 
   return nullptr;
 }
 
-// The focus mark: a rounded frame just outside the rectangle of the hotspot
-// in focus, over the face. A QFocusFrame, which screen readers pass over, but
-// placed here rather than by the style.
+// The focus mark (face::FocusMarkBox) over the face. A QFocusFrame, which
+// screen readers pass over, but placed here rather than by the style.
 class FocusMark : public QFocusFrame {
  public:
   explicit FocusMark(QWidget* form) : QFocusFrame(form) {
@@ -337,8 +336,9 @@ class FocusMark : public QFocusFrame {
     hide();
   }
 
-  void Around(const QRect& place) {
-    setGeometry(place.adjusted(-kOutset, -kOutset, kOutset, kOutset));
+  void Around(std::size_t control) {
+    const face::Box box = face::FocusMarkBox(control);
+    setGeometry(box.x, box.y, box.width, box.height);
     raise();
     show();
   }
@@ -347,17 +347,13 @@ class FocusMark : public QFocusFrame {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    // Black stands out from the pink face, the orange ground and every key.
-    painter.setPen(QPen(Qt::black, kWidth));
+    const face::Rgb color = face::kFocusMarkColor;
+    painter.setPen(QPen(QColor(color.red, color.green, color.blue), face::kFocusMarkWidth));
     painter.setBrush(Qt::NoBrush);
-    const qreal half = kWidth / 2.0;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), kRadius, kRadius);
+    const qreal half = face::kFocusMarkWidth / 2.0;
+    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), face::kFocusMarkRadius,
+                            face::kFocusMarkRadius);
   }
-
- private:
-  static constexpr int kOutset = 4;  // a 2 px gap between the frame and the hotspot
-  static constexpr int kWidth = 2;
-  static constexpr qreal kRadius = 6;
 };
 
 // Space on the hotspot in focus, the focus mark, and the names in the
@@ -389,14 +385,7 @@ class FaceKeyboard : public QObject {
         }
         break;
       case QEvent::FocusIn:
-        // The display's frame goes round its window, which stays put while
-        // the label follows its text.
-        if (watched == &display_) {
-          const face::Box& box = face::kStoredOrder[face::kDisplay].bounds;
-          mark_->Around(QRect(box.x, box.y, box.width, box.height));
-        } else {
-          mark_->Around(static_cast<QWidget*>(watched)->geometry());
-        }
+        mark_->Around(face::FindStored(watched->objectName().toStdString()));
         break;
       case QEvent::FocusOut:
         mark_->hide();

@@ -73,10 +73,12 @@ TForm1::TForm1(Application& application, ClipSink clipSink)
   MakePopupMenu1();
   face_ = std::make_unique<face::Face>(*this, rightToLeft_);
   MakeWindow();
+  access_ = std::make_unique<FaceAccess>(handle_, *face_, UserLanguage(), scale_);
   FormCreate(nullptr);
 }
 
 TForm1::~TForm1() {
+  access_.reset();
   if (handle_) {
     SetWindowLongPtrW(handle_, GWLP_USERDATA, 0);
     DestroyWindow(handle_);
@@ -158,8 +160,10 @@ void TForm1::ShowLabel(std::size_t control, std::string_view caption, const face
   const std::size_t label = face::LabelNumber(control);
   const face::Box before = std::exchange(labelBounds_[label], bounds);
   if (caption == captions_[label] && before == bounds) return;
+  const bool shown = caption != captions_[label];
   captions_[label] = caption;
   if (!handle_) return;
+  if (control == face::kDisplay && shown && access_) access_->DisplayChanged();
   // The old place and the new: the label may have shrunk.
   const RECT old = scale_.ToScreen(before);
   const RECT now = scale_.ToScreen(bounds);
@@ -323,12 +327,14 @@ void TForm1::Paint() {
   if (bitmap) {
     HGDIOBJ previous = SelectObject(memory, bitmap);
     PaintFace(memory, picture_, fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
+    if (access_) access_->PaintMark(memory);
     const RECT& r = paint.rcPaint;
     BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
     SelectObject(memory, previous);
     DeleteObject(bitmap);
   } else {
     PaintFace(dc, picture_, fonts_, captions_[face::LabelNumber(face::kDisplay)], rightToLeft_);
+    if (access_) access_->PaintMark(dc);
   }
   if (memory) DeleteDC(memory);
   EndPaint(handle_, &paint);
@@ -388,6 +394,7 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   const bool input = (message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
                      (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE);
   if (input && !IsWindowEnabled(handle_)) return 0;
+  if (LRESULT result = 0; access_ && access_->Handle(message, wParam, lParam, result)) return result;
   switch (message) {
     case WM_ERASEBKGND:
       return 1;  // the face is painted whole, grey included
@@ -468,6 +475,7 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
       HWND window = std::exchange(handle_, nullptr);
       SetWindowLongPtrW(window, GWLP_USERDATA, 0);
       face_->PointerCancel();
+      if (access_) access_->Disconnect();
       return DefWindowProcW(window, message, wParam, lParam);
     }
     default:

@@ -26,6 +26,7 @@
 
 #include "face/face.h"
 #include "face/layout.h"
+#include "win32/accessible.h"
 #include "win32/face_paint.h"
 
 namespace nimbrel::win32 {
@@ -124,6 +125,7 @@ class TForm1 : public face::FaceView {
   std::vector<unsigned char> sequence_;  // the WAVE file of the sequence playing
   HWND handle_ = nullptr;
   std::unique_ptr<face::Face> face_;
+  std::unique_ptr<FaceAccess> access_;  // the keyboard's focus and screen readers
 };
 
 }  // namespace nimbrel::win32

@@ -1,8 +1,10 @@
 #include "win32/face_paint.h"
 
+#include "face/accessible.h"
 #include "face/rules.h"
 #include "win32/png_image.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <stdexcept>
 #include <utility>
@@ -323,6 +325,23 @@ void PaintFace(HDC dc, const FacePicture& picture, const FaceFonts& fonts, std::
     DrawTextW(dc, caption.data(), static_cast<int>(caption.size()), &text,
               kTextFlags | DT_NOCLIP | (rtl ? DT_RIGHT | DT_RTLREADING : DT_LEFT));
   }
+}
+
+void PaintFocusMark(HDC dc, std::size_t control, const FaceScale& scale) {
+  const RECT box = scale.ToScreen(face::FocusMarkBox(control));
+  const face::Rgb color = face::kFocusMarkColor;
+  const int width = std::max(1, scale.ToScreen(face::kFocusMarkWidth));
+  const int round = 2 * scale.ToScreen(face::kFocusMarkRadius);
+  // Inside the box, as the Linux edition strokes it.
+  HPEN pen = CreatePen(PS_INSIDEFRAME, width, RGB(color.red, color.green, color.blue));
+  if (!pen) return;
+  {
+    SavedDc saved(dc);
+    SelectObject(dc, pen);
+    SelectObject(dc, GetStockObject(NULL_BRUSH));
+    RoundRect(dc, box.left, box.top, box.right, box.bottom, round, round);
+  }
+  DeleteObject(pen);
 }
 
 bool RightToLeftLocale() {

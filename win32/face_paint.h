@@ -113,6 +113,10 @@ class FacePicture {
 void PaintFace(HDC dc, const FacePicture& picture, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
 void PaintFace(HDC dc, HMODULE resources, const FaceFonts& fonts, std::string_view display, bool rightToLeft);
 
+// Paints the focus mark of the control at stored position `control`
+// (face::FocusMarkBox) over a face painted in `dc` at `scale`.
+void PaintFocusMark(HDC dc, std::size_t control, const FaceScale& scale = FaceScale());
+
 // The size of one line of `text` in the font of the label at stored position
 // `control`, laid out right to left when `rightToLeft` (face::LabelBounds
 // places it), in the screen's pixels at the fonts' scale. `dc` is used for

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "face/accessible.h"
 #include "face/face.h"
 #include "face/rules.h"
+#include "face/spoken_names.h"
 #include "face/version.h"
 
 namespace nimbrel::face {
@@ -511,6 +513,41 @@ TEST(FaceLayout, ReadingOrderAndNames) {
                                              "seven", "eight", "nine", "times", "clear", "zero", "equals", "divided by",
                                              "Greeting", "Exit"}));
   EXPECT_EQ(kWindowText, std::string(kProgramName) + " " + std::string(kVersion));
+}
+
+TEST(FaceFocus, TabGoesRoundTheReadingOrder) {
+  // Forwards from the display, every control once and back; Shift+Tab undoes each step.
+  std::vector<std::size_t> visited{kDisplay};
+  for (std::size_t step = 0; step < kReadingOrder.size(); ++step) {
+    const std::size_t next = NextInReadingOrder(visited.back(), false);
+    EXPECT_EQ(NextInReadingOrder(next, true), visited.back());
+    visited.push_back(next);
+  }
+  EXPECT_TRUE(std::equal(kReadingOrder.begin(), kReadingOrder.end(), visited.begin()));
+  EXPECT_EQ(visited.back(), kDisplay);
+  // A control outside the order (the credit) starts it from either end.
+  EXPECT_EQ(NextInReadingOrder(StoredIndex("Label3"), false), kDisplay);
+  EXPECT_EQ(NextInReadingOrder(StoredIndex("Label3"), true), kExitWord);
+  EXPECT_EQ(FocusMarkBox(kDisplay), (Box{152, 71, 253, 81}));
+  EXPECT_EQ(FocusMarkBox(kExitWord), (Box{388, 32, 53, 37}));
+}
+
+// The Arabic names come from translations/nimbrel_ar.ts: every name spoken
+// has one, so a message missing there shows here rather than as English
+// words under an Arabic interface.
+TEST(FaceNames, EveryNameSpokenInArabic) {
+  std::vector<SpokenName> spoken{{kFaceContext, kDisplayName}, {kFaceContext, kDisplayShowing}, kPressAction};
+  for (const std::size_t control : kReadingOrder) spoken.push_back(NameOf(control));
+  for (const SpokenName& name : spoken) {
+    EXPECT_EQ(Translated(name, Language::English), name.text);
+    EXPECT_NE(Translated(name, Language::Arabic), name.text) << name.context << " " << name.text;
+  }
+  EXPECT_EQ(Translated(NameOf(FindStored("Image6")), Language::Arabic), "سبعة");
+  EXPECT_EQ(Translated({kKeypadContext, "no such key"}, Language::Arabic), "no such key");
+  EXPECT_EQ(DisplayName("", Language::English), "Display");
+  EXPECT_EQ(DisplayName("-1.5", Language::English), "Display, -1.5");
+  EXPECT_EQ(DisplayName("", Language::Arabic), "الشاشة");
+  EXPECT_EQ(DisplayName("15", Language::Arabic), "الشاشة، 15");
 }
 
 }  // namespace

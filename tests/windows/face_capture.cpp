@@ -68,10 +68,12 @@ Image CaptureClient(HWND window) {
   return copied ? canvas.Pixels() : Image{};
 }
 
-Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft) {
+Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft,
+                    std::optional<std::size_t> focus) {
   Canvas canvas(fonts.Scale().ToScreen(face::kFaceWidth), fonts.Scale().ToScreen(face::kFaceHeight));
   if (!canvas.Ready()) return {};
   win32::PaintFace(canvas.Dc(), resources, fonts, display, rightToLeft);
+  if (focus) win32::PaintFocusMark(canvas.Dc(), *focus, fonts.Scale());
   return canvas.Pixels();
 }
 

@@ -8,7 +8,9 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +32,10 @@ struct Image {
 Image CaptureClient(HWND window);
 
 // The whole face as the program must paint it with `display` on Label1, at
-// the fonts' scale.
-Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft);
+// the fonts' scale, and the focus mark of `focus` (a stored position) when
+// there is one.
+Image PaintExpected(HMODULE resources, const win32::FaceFonts& fonts, std::string_view display, bool rightToLeft,
+                    std::optional<std::size_t> focus = std::nullopt);
 
 // Where two images of the face differ: pixels whose colours differ at all,
 // inside `area` and outside it. Images of different sizes differ everywhere.

@@ -5,8 +5,12 @@
 // own.
 //
 //   nimbrel_probe window                     the form's place, size and make-up
-//   nimbrel_probe display TEXT [--rtl] [--once]
-//                                            the face shows TEXT on the display
+//   nimbrel_probe display TEXT [--rtl] [--once] [--focus NAME]
+//                                            the face shows TEXT on the display,
+//                                            and the focus mark on the control
+//                                            named NAME (in English; the display
+//                                            unless told) while the window has
+//                                            the keyboard focus
 //   nimbrel_probe box                        the error box: caption, text, owner, OK button
 //   nimbrel_probe nobox                      no error box is open (any more)
 //   nimbrel_probe menu                       the context menu is open: where
@@ -37,6 +41,7 @@
 #include <thread>
 #include <vector>
 
+#include "face/accessible.h"
 #include "face/version.h"
 #include "tests/windows/face_capture.h"
 #include "win32/face_paint.h"
@@ -190,8 +195,8 @@ struct FacePainter {
   FacePainter(const FacePainter&) = delete;
   FacePainter& operator=(const FacePainter&) = delete;
 
-  Image Paint(std::string_view display, bool rightToLeft) const {
-    return PaintExpected(resources, fonts, display, rightToLeft);
+  Image Paint(std::string_view display, bool rightToLeft, std::optional<std::size_t> focus = std::nullopt) const {
+    return PaintExpected(resources, fonts, display, rightToLeft, focus);
   }
 
   HMODULE resources = nullptr;
@@ -207,16 +212,34 @@ void SaveForLooking(const Image& seen, const Image& expected) {
   }
 }
 
-int Display(std::string_view text, bool rightToLeft, bool once) {
+// Whether the window has the keyboard focus, and so shows the focus mark.
+bool HasKeyboardFocus(HWND form) {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  return GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &thread) && thread.hwndFocus == form;
+}
+
+// The control of the reading order that a screen reader calls `name` in English.
+std::size_t ControlNamed(std::string_view name) {
+  for (const std::size_t control : face::kReadingOrder) {
+    if (face::NameOf(control).text == name) return control;
+  }
+  throw std::invalid_argument("no control is named \"" + std::string(name) + "\"");
+}
+
+int Display(std::string_view text, bool rightToLeft, bool once, std::size_t focus) {
   HWND form = WaitForForm(kWait);
   const win32::FaceScale scale(static_cast<int>(GetDpiForWindow(form)));
   const FacePainter painter(scale);
-  const Image expected = painter.Paint(text, rightToLeft);
+  const Image unfocused = painter.Paint(text, rightToLeft);
+  const Image focused = painter.Paint(text, rightToLeft, focus);
   const RECT area = scale.ToScreen(kDisplayArea);
-  Image seen;
+  Image seen, expected;
   Difference difference;
   const bool shown = WaitFor(once ? 0ms : kWait, [&] {
+    const bool marked = HasKeyboardFocus(form);
     seen = CaptureClient(form);
+    expected = marked ? focused : unfocused;
     difference = Compare(seen, expected, area);
     return difference.inside == 0 && difference.outside == 0;
   });
@@ -274,7 +297,8 @@ long long EpochMilliseconds() {
 
 int FirstPaint() {
   const FacePainter painter;
-  const Image expected = painter.Paint("", false);
+  const Image unfocused = painter.Paint("", false);
+  const Image focused = painter.Paint("", false, face::kDisplay);
   HWND form = nullptr;
   WaitFor(60s, [&form] {
     form = FindForm();
@@ -283,7 +307,8 @@ int FirstPaint() {
   if (!form) throw Failure("no window appeared in 60 s");
   const long long appeared = EpochMilliseconds();
   const bool painted = WaitFor(60s, [&] {
-    const Difference difference = Compare(CaptureClient(form), expected, win32::FaceScale().ToScreen(kDisplayArea));
+    const Difference difference = Compare(CaptureClient(form), HasKeyboardFocus(form) ? focused : unfocused,
+                                          win32::FaceScale().ToScreen(kDisplayArea));
     return difference.inside == 0 && difference.outside == 0;
   });
   if (!painted) throw Failure("the window never showed the whole face");
@@ -292,24 +317,27 @@ int FirstPaint() {
 }
 
 constexpr const char* kUsage =
-    "usage: nimbrel_probe window | display TEXT [--rtl] [--once] | box | nobox | menu | nomenu | first-paint | "
-    "dpi\n";
+    "usage: nimbrel_probe window | display TEXT [--rtl] [--once] [--focus NAME] | box | nobox | menu | nomenu | "
+    "first-paint | dpi\n";
 
 int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) throw std::invalid_argument(kUsage);
   const std::string_view verb = args[0];
   if (verb == "display" && args.size() >= 2) {
     bool rightToLeft = false, once = false;
+    std::size_t focus = face::kDisplay;
     for (std::size_t i = 2; i < args.size(); ++i) {
       if (args[i] == "--rtl") {
         rightToLeft = true;
       } else if (args[i] == "--once") {
         once = true;
+      } else if (args[i] == "--focus" && i + 1 < args.size()) {
+        focus = ControlNamed(args[++i]);
       } else {
         throw std::invalid_argument(kUsage);
       }
     }
-    return Display(args[1], rightToLeft, once);
+    return Display(args[1], rightToLeft, once, focus);
   }
   if (args.size() != 1) throw std::invalid_argument(kUsage);
   if (verb == "window") return Window();

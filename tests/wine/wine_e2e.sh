@@ -24,6 +24,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../sound/pulse_lib.sh"
 source "$here/wine_lib.sh"
+source "$here/nimbrel_lib.sh"
 
 (($# == 5)) || { echo "usage: wine_e2e.sh WINDOWS_BIN CLIP_SCAN PREFIX_RECORD LINUX_NIMBREL SHOTS" >&2; exit 2; }
 bin=$1 scan_tool=$2 record=$3 linux_nimbrel=$4 shots=$5
@@ -34,30 +35,6 @@ done
 need_tools wine wineserver pulseaudio pactl parec Xvfb xdotool xprop import compare convert localedef
 
 start_wine_session "$record"
-# The user's locale, for every Windows program started: Wine keeps the
-# locale's settings in the prefix's registry, where a program started under
-# another locale would change them under the calculator's feet.
-user_locale=()
-probe() { env "${user_locale[@]}" wine "$bin/nimbrel_probe.exe" "$@"; }
-
-# Starts Nimbrel.exe and waits for its window: sets nimbrel_pid, win_x, win_y.
-start_nimbrel() {
-  env "${user_locale[@]}" wine "$bin/Nimbrel.exe" >>"$pulse_dir/nimbrel.log" 2>&1 &
-  nimbrel_pid=$!
-  pulse_pids+=("$nimbrel_pid")
-  probe window >"$pulse_dir/window" || fail "no window appeared (see $pulse_dir/nimbrel.log)"
-  read -r _ win_x win_y _ < <(grep '^rect ' "$pulse_dir/window")
-}
-
-# Waits for Nimbrel.exe to end and checks its exit status.
-ends_with_zero() {
-  wait_for 30 bash -c "! kill -0 $nimbrel_pid 2>/dev/null" || fail "$1 did not end the program"
-  local status=0
-  wait "$nimbrel_pid" || status=$?
-  ((status == 0)) || fail "$1 ended the program with status $status"
-  echo "ok: $1 ends the program with status 0"
-}
-
 # Clicks keys of the face by their names in key_at. Where the mouse is
 # already on the key, it waits out the double-click time first, as a user's
 # two clicks do, and does not move it (xdotool's --sync would wait for a move).

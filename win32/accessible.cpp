@@ -1,0 +1,515 @@
+#include "win32/accessible.h"
+
+#include <oleacc.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <utility>
+
+#include "face/accessible.h"
+#include "win32/face_paint.h"
+
+namespace nimbrel::win32 {
+
+namespace {
+
+// A press queued by accDoDefaultAction: wParam is the control.
+constexpr UINT kPressMessage = WM_APP + 1;
+
+// A function of a loaded DLL, by name; null when it has none. Through a
+// plain function pointer: FARPROC's own type is no caller's.
+template <typename Function>
+Function Procedure(HMODULE module, const char* name) {
+  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
+}
+
+HMODULE SystemLibrary(const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
+
+// COM and oleacc.dll, loaded from the system folder when a screen reader
+// first asks, not imported: the program starts as fast without them, and
+// oleacc.dll is not one of the DLLs Windows keeps in its known list. Ready
+// once every call was found.
+struct Com {
+  decltype(&CoInitializeEx) coInitializeEx = nullptr;
+  decltype(&CoUninitialize) coUninitialize = nullptr;
+  decltype(&CoDisconnectObject) coDisconnectObject = nullptr;
+  decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+  decltype(&LresultFromObject) lresultFromObject = nullptr;
+  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
+
+  bool Ready() const {
+    return coInitializeEx && coUninitialize && coDisconnectObject && sysAllocStringLen && lresultFromObject &&
+           createStdAccessibleObject;
+  }
+};
+
+const Com& LoadCom() {
+  static const Com com = [] {
+    Com loaded;
+    if (HMODULE ole32 = SystemLibrary(L"ole32.dll")) {
+      loaded.coInitializeEx = Procedure<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx");
+      loaded.coUninitialize = Procedure<decltype(&CoUninitialize)>(ole32, "CoUninitialize");
+      loaded.coDisconnectObject = Procedure<decltype(&CoDisconnectObject)>(ole32, "CoDisconnectObject");
+    }
+    if (HMODULE oleaut32 = SystemLibrary(L"oleaut32.dll")) {
+      loaded.sysAllocStringLen = Procedure<decltype(&SysAllocStringLen)>(oleaut32, "SysAllocStringLen");
+    }
+    if (HMODULE oleacc = SystemLibrary(L"oleacc.dll")) {
+      loaded.lresultFromObject = Procedure<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
+      loaded.createStdAccessibleObject =
+          Procedure<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
+    }
+    return loaded;
+  }();
+  return com;
+}
+
+// VariantInit's: a VARIANT holding nothing.
+void Empty(VARIANT* variant) { *variant = VARIANT{}; }
+
+// A string for the caller, which frees it with SysFreeString.
+BSTR NewString(const wchar_t* text, std::size_t length) {
+  return LoadCom().sysAllocStringLen(text, static_cast<UINT>(length));
+}
+
+constexpr LONG kChildCount = static_cast<LONG>(face::kReadingOrder.size());
+
+LONG ChildIdOf(std::size_t control) {
+  for (std::size_t i = 0; i < face::kReadingOrder.size(); ++i) {
+    if (face::kReadingOrder[i] == control) return static_cast<LONG>(i + 1);
+  }
+  return CHILDID_SELF;
+}
+
+// The control a child id stands for; nothing for the client itself or an id
+// out of range.
+std::optional<std::size_t> ControlOf(const VARIANT& child) {
+  if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > kChildCount) return std::nullopt;
+  return face::kReadingOrder[static_cast<std::size_t>(child.lVal - 1)];
+}
+
+bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
+
+void SetChild(VARIANT* out, LONG child) {
+  out->vt = VT_I4;
+  out->lVal = child;
+}
+
+HRESULT Text(BSTR* out, std::string_view utf8) {
+  const std::wstring wide = Wide(utf8);
+  *out = NewString(wide.data(), wide.size());
+  return *out ? S_OK : E_OUTOFMEMORY;
+}
+
+POINT CenterOf(const face::Box& box) { return {box.x + box.width / 2, box.y + box.height / 2}; }
+
+}  // namespace
+
+// The client of the face window, to a screen reader. It lives as long as
+// anyone holds it; once the window is gone (Detach) every call answers that
+// the object is no longer there.
+class FaceAccessible final : public IAccessible {
+ public:
+  explicit FaceAccessible(FaceAccess& access) : access_(&access) {}
+
+  void Detach() { access_ = nullptr; }
+
+  // IUnknown
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
+    if (!out) return E_POINTER;
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
+      *out = static_cast<IAccessible*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *out = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+  // IDispatch: no type information; screen readers call IAccessible directly.
+  HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
+    if (!count) return E_POINTER;
+    *count = 0;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
+    return E_NOTIMPL;
+  }
+
+  // IAccessible
+  HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** parent) override {
+    if (!parent) return E_POINTER;
+    *parent = nullptr;
+    if (!access_) return CO_E_OBJNOTCONNECTED;
+    return LoadCom().createStdAccessibleObject(access_->Window(), OBJID_WINDOW, __uuidof(IDispatch),
+                                               reinterpret_cast<void**>(parent));
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* count) override {
+    if (!count) return E_POINTER;
+    *count = access_ ? kChildCount : 0;
+    return access_ ? S_OK : CO_E_OBJNOTCONNECTED;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** object) override {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    if (!access_) return CO_E_OBJNOTCONNECTED;
+    // The children are simple elements: the client answers for them.
+    return ControlOf(child) ? S_FALSE : E_INVALIDARG;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
+    if (!name) return E_POINTER;
+    *name = nullptr;
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    if (!target.control) {
+      wchar_t text[256] = {};
+      const int length = GetWindowTextW(access_->Window(), text, 256);
+      *name = NewString(text, static_cast<std::size_t>(length));
+      return *name ? S_OK : E_OUTOFMEMORY;
+    }
+    if (*target.control == face::kDisplay) {
+      return Text(name, face::DisplayName(access_->Face().registers().DisplayText, access_->Language()));
+    }
+    return Text(name, face::Translated(face::NameOf(*target.control), access_->Language()));
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
+    if (!value) return E_POINTER;
+    *value = nullptr;
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    if (target.control != face::kDisplay) return DISP_E_MEMBERNOTFOUND;
+    return Text(value, access_->Face().registers().DisplayText);
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
+    return NoText(child, description);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return NoText(child, help); }
+  HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
+    return NoText(child, shortcut);
+  }
+  HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT, LONG* topic) override {
+    if (file) *file = nullptr;
+    if (topic) *topic = 0;
+    return DISP_E_MEMBERNOTFOUND;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
+    return Number(child, role, [](std::optional<std::size_t> control) -> LONG {
+      if (!control) return ROLE_SYSTEM_CLIENT;
+      return *control == face::kDisplay ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_PUSHBUTTON;
+    });
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
+    return Number(child, state, [this](std::optional<std::size_t> control) -> LONG {
+      LONG bits = STATE_SYSTEM_FOCUSABLE;
+      if (control) {
+        if (access_->HasKeyboardFocus() && access_->Focus() == *control) bits |= STATE_SYSTEM_FOCUSED;
+        if (*control == face::kDisplay) bits |= STATE_SYSTEM_READONLY;
+      }
+      // While the error box is open the face takes nothing.
+      if (!IsWindowEnabled(access_->Window())) bits |= STATE_SYSTEM_UNAVAILABLE;
+      return bits;
+    });
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
+    if (!focus) return E_POINTER;
+    Empty(focus);
+    if (!access_) return CO_E_OBJNOTCONNECTED;
+    if (!access_->HasKeyboardFocus()) return S_FALSE;
+    SetChild(focus, ChildIdOf(access_->Focus()));
+    return S_OK;
+  }
+
+  // Nothing on the face is ever selected.
+  HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
+    if (!selection) return E_POINTER;
+    Empty(selection);
+    return access_ ? S_FALSE : CO_E_OBJNOTCONNECTED;
+  }
+
+  HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
+    if (!action) return E_POINTER;
+    *action = nullptr;
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    const std::optional<std::size_t> control = target.control;
+    if (!control || *control == face::kDisplay) return DISP_E_MEMBERNOTFOUND;
+    return Text(action, face::Translated(face::kPressAction, access_->Language()));
+  }
+
+  // Only the focus can be taken: Tab's focus, moved to the child.
+  HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
+    if (!access_) return CO_E_OBJNOTCONNECTED;
+    const std::optional<std::size_t> control = ControlOf(child);
+    if (!control) return E_INVALIDARG;
+    if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
+    if (!IsWindowEnabled(access_->Window())) return E_FAIL;
+    SetFocus(access_->Window());
+    access_->MoveFocus(*control);
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
+    if (!left || !top || !width || !height) return E_POINTER;
+    *left = *top = *width = *height = 0;
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    const std::optional<std::size_t> control = target.control;
+    RECT box{};
+    if (control) {
+      box = access_->Scale().ToScreen(access_->Face().Bounds(*control));
+    } else {
+      GetClientRect(access_->Window(), &box);
+    }
+    MapWindowPoints(access_->Window(), HWND_DESKTOP, reinterpret_cast<POINT*>(&box), 2);
+    *left = box.left;
+    *top = box.top;
+    *width = box.right - box.left;
+    *height = box.bottom - box.top;
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accNavigate(LONG direction, VARIANT start, VARIANT* end) override {
+    if (!end) return E_POINTER;
+    Empty(end);
+    const Target target = Resolve(start);
+    if (FAILED(target.failure)) return target.failure;
+    const std::optional<std::size_t> control = target.control;
+    if (!control) {
+      // From the client to its children; its siblings are the window's.
+      if (direction == NAVDIR_FIRSTCHILD) SetChild(end, 1);
+      if (direction == NAVDIR_LASTCHILD) SetChild(end, kChildCount);
+      return end->vt == VT_EMPTY ? S_FALSE : S_OK;
+    }
+    const LONG from = start.lVal;
+    switch (direction) {
+      case NAVDIR_NEXT:
+        if (from < kChildCount) SetChild(end, from + 1);
+        break;
+      case NAVDIR_PREVIOUS:
+        if (from > 1) SetChild(end, from - 1);
+        break;
+      case NAVDIR_LEFT:
+      case NAVDIR_RIGHT:
+      case NAVDIR_UP:
+      case NAVDIR_DOWN:
+        if (const std::optional<LONG> nearest = Nearest(*control, direction)) SetChild(end, *nearest);
+        break;
+      case NAVDIR_FIRSTCHILD:
+      case NAVDIR_LASTCHILD:
+        break;  // simple elements have no children
+      default:
+        return E_INVALIDARG;
+    }
+    return end->vt == VT_EMPTY ? S_FALSE : S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* child) override {
+    if (!child) return E_POINTER;
+    Empty(child);
+    if (!access_) return CO_E_OBJNOTCONNECTED;
+    POINT at{x, y};
+    ScreenToClient(access_->Window(), &at);
+    RECT client{};
+    GetClientRect(access_->Window(), &client);
+    if (!PtInRect(&client, at)) return S_FALSE;
+    const std::optional<std::size_t> control = access_->Face().ControlAt(access_->Scale().ToFace(at));
+    SetChild(child, control ? ChildIdOf(*control) : CHILDID_SELF);
+    return S_OK;
+  }
+
+  HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    const std::optional<std::size_t> control = target.control;
+    if (!control || *control == face::kDisplay) return DISP_E_MEMBERNOTFOUND;
+    if (!IsWindowEnabled(access_->Window())) return E_FAIL;
+    access_->QueuePress(*control);
+    return S_OK;
+  }
+
+  // Names and values are the face's own.
+  HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+ private:
+  ~FaceAccessible() = default;
+
+  // What a child id names: the client itself (no control) or a control; or
+  // the failure to answer with, for an id out of range or once the window
+  // has gone.
+  struct Target {
+    HRESULT failure = S_OK;
+    std::optional<std::size_t> control;
+  };
+  Target Resolve(const VARIANT& child) const {
+    if (!access_) return {CO_E_OBJNOTCONNECTED, {}};
+    const std::optional<std::size_t> control = ControlOf(child);
+    if (!control && !IsSelf(child)) return {E_INVALIDARG, {}};
+    return {S_OK, control};
+  }
+
+  // A number property (role, state) of what `child` names.
+  template <typename Compute>
+  HRESULT Number(const VARIANT& child, VARIANT* out, Compute compute) const {
+    if (!out) return E_POINTER;
+    Empty(out);
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    out->vt = VT_I4;
+    out->lVal = compute(target.control);
+    return S_OK;
+  }
+
+  HRESULT NoText(const VARIANT& child, BSTR* text) const {
+    if (!text) return E_POINTER;
+    *text = nullptr;
+    const Target target = Resolve(child);
+    return FAILED(target.failure) ? target.failure : DISP_E_MEMBERNOTFOUND;
+  }
+
+  // The child whose centre lies nearest in `direction` from `control`'s,
+  // the distance across that direction counting double.
+  std::optional<LONG> Nearest(std::size_t control, LONG direction) const {
+    const POINT from = CenterOf(access_->Face().Bounds(control));
+    std::optional<LONG> best;
+    long bestScore = 0;
+    for (std::size_t i = 0; i < face::kReadingOrder.size(); ++i) {
+      const POINT to = CenterOf(access_->Face().Bounds(face::kReadingOrder[i]));
+      const bool across = direction == NAVDIR_LEFT || direction == NAVDIR_RIGHT;
+      const long along = direction == NAVDIR_LEFT    ? from.x - to.x
+                         : direction == NAVDIR_RIGHT ? to.x - from.x
+                         : direction == NAVDIR_UP    ? from.y - to.y
+                                                     : to.y - from.y;
+      const long aside = across ? std::labs(to.y - from.y) : std::labs(to.x - from.x);
+      if (along <= 0) continue;
+      const long score = along + 2 * aside;
+      if (!best || score < bestScore) {
+        best = static_cast<LONG>(i + 1);
+        bestScore = score;
+      }
+    }
+    return best;
+  }
+
+  LONG references_ = 1;
+  FaceAccess* access_;
+};
+
+FaceAccess::FaceAccess(HWND window, face::Face& face, face::Language language, const FaceScale& scale)
+    : window_(window), face_(face), language_(language), scale_(scale), focus_(face::kReadingOrder.front()) {}
+
+FaceAccess::~FaceAccess() {
+  Disconnect();
+  if (comStarted_) LoadCom().coUninitialize();
+}
+
+void FaceAccess::Disconnect() {
+  if (!object_) return;
+  object_->Detach();
+  LoadCom().coDisconnectObject(object_, 0);
+  std::exchange(object_, nullptr)->Release();
+}
+
+bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  result = 0;
+  switch (message) {
+    case WM_GETOBJECT:
+      // The other objects (the window, its caret, ...) are the system's.
+      if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return false;
+      result = GetObject(wParam);
+      return result != 0;
+    case WM_SETFOCUS:
+      InvalidateMark();
+      NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildIdOf(focus_));
+      return false;
+    case WM_KILLFOCUS:
+      InvalidateMark();
+      return false;
+    case WM_KEYDOWN: {
+      const bool shift = GetKeyState(VK_SHIFT) < 0;
+      const bool other = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
+      if (wParam == VK_TAB && !other) {
+        MoveFocus(face::NextInReadingOrder(focus_, shift));
+        return true;
+      }
+      // Space presses the hotspot in focus, as a click would; on the
+      // display it goes on to the window, which types nothing for it.
+      const face::Command command = face::kStoredOrder[focus_].command;
+      if (wParam == VK_SPACE && !shift && !other && command.kind != face::CommandKind::None) {
+        face_.Execute(command);
+        return true;
+      }
+      return false;
+    }
+    case kPressMessage:
+      if (wParam < face::kStoredOrder.size() && IsWindowEnabled(window_)) {
+        face_.Execute(face::kStoredOrder[wParam].command);
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+LRESULT FaceAccess::GetObject(WPARAM wParam) {
+  const Com& com = LoadCom();
+  if (!com.Ready()) return 0;  // no screen reader can be answered: the system's own object stands
+  if (!comStarted_) {
+    // Another apartment already set up on this thread serves as well.
+    const HRESULT started = com.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    if (FAILED(started) && started != RPC_E_CHANGED_MODE) return 0;
+    comStarted_ = SUCCEEDED(started);
+  }
+  if (!object_) object_ = new FaceAccessible(*this);
+  const LRESULT result = com.lresultFromObject(__uuidof(IAccessible), wParam, object_);
+  return result > 0 ? result : 0;
+}
+
+void FaceAccess::MoveFocus(std::size_t control) {
+  if (control == focus_) return;
+  InvalidateMark();
+  focus_ = control;
+  InvalidateMark();
+  if (HasKeyboardFocus()) NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildIdOf(focus_));
+}
+
+void FaceAccess::QueuePress(std::size_t control) const { PostMessageW(window_, kPressMessage, control, 0); }
+
+void FaceAccess::InvalidateMark() const {
+  RECT rect = scale_.ToScreen(face::FocusMarkBox(focus_));
+  InflateRect(&rect, 1, 1);  // what rounding to the screen's pixels may reach
+  InvalidateRect(window_, &rect, FALSE);
+}
+
+void FaceAccess::PaintMark(HDC dc) const {
+  if (HasKeyboardFocus()) PaintFocusMark(dc, focus_, scale_);
+}
+
+void FaceAccess::DisplayChanged() const {
+  const LONG display = ChildIdOf(face::kDisplay);
+  NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, display);
+  NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, display);
+}
+
+face::Language UserLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ARABIC ? face::Language::Arabic : face::Language::English;
+}
+
+}  // namespace nimbrel::win32
