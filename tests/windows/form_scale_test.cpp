@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,7 +65,12 @@ TEST(FormScale, FollowsAChangeOfDpi) {
     EXPECT_EQ(form.registers().DisplayText, typed);
 
     const FaceFonts fonts = LoadFaceFonts(GetModuleHandleW(nullptr), scale);
-    const probe::Image expected = probe::PaintExpected(GetModuleHandleW(nullptr), fonts, typed, form.RightToLeft());
+    // With the keyboard's focus the window wears the focus mark, on the
+    // display where it starts.
+    const std::optional<std::size_t> mark =
+        GetFocus() == form.Handle() ? std::optional<std::size_t>(face::kDisplay) : std::nullopt;
+    const probe::Image expected =
+        probe::PaintExpected(GetModuleHandleW(nullptr), fonts, typed, form.RightToLeft(), mark);
     const probe::Difference difference = ShownAs(form.Handle(), expected, scale.ToScreen(face::Box{131, 55, 292, 102}));
     EXPECT_EQ(difference.inside, 0) << "the display is not painted as at " << dpi << " dpi";
     EXPECT_EQ(difference.outside, 0) << "the face is not painted as at " << dpi << " dpi";
