@@ -7,7 +7,8 @@
 #    place scaled; outside the labels the screen shows the picture drawn at
 #    twice the size (resources/face@2x.png, as ImageMagick reads it) pixel for
 #    pixel; clicks at the keys' centres scaled press them, and the display
-#    shows what the program's own painting code paints at that scale;
+#    shows what the program's own painting code paints at that scale; a
+#    screen reader (msaa_probe.exe) finds the keys at their places scaled;
 #  - at 144 dpi (150 %): the window is 754 x 627, the twice-size picture
 #    scaled down to it, and clicks press the keys;
 #  - at 192 dpi on a 1024 x 768 screen, which the window is taller than: it
@@ -25,7 +26,7 @@ source "$here/wine_lib.sh"
 (($# == 2)) || { echo "usage: wine_dpi.sh WINDOWS_BIN SHOTS" >&2; exit 2; }
 bin=$1 shots=$2
 picture=$here/../../resources/face@2x.png
-for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/form_scale_tests.exe" "$picture"; do
+for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/msaa_probe.exe" "$bin/form_scale_tests.exe" "$picture"; do
   [[ -f $file ]] || { echo "wine_dpi.sh: no $file" >&2; exit 2; }
 done
 need_tools wine wineserver Xvfb xdotool import compare convert
@@ -101,6 +102,11 @@ start_nimbrel
 grep -qx 'rect 512 280 1006 836' "$pulse_dir/window" && grep -qx 'client 1006 836' "$pulse_dir/window" ||
   fail "at 192 dpi the window is not 1006 x 836 at 512,280: $(head -2 "$pulse_dir/window" | tr '\n' ' ')"
 echo "ok: at 192 dpi the window is 1006 x 836 at 512,280"
+# A screen reader finds the keys where they are drawn: seven, 136,277 56 x 36
+# in face units, twice that here, and its hit test at its centre.
+seven=$(wine "$bin/msaa_probe.exe" list | grep ' button "seven" ') || fail "MSAA lists no seven at 192 dpi"
+[[ $seven == *' at 272,554 112x72 hit 10 '* ]] || fail "at 192 dpi MSAA places seven: $seven"
+echo "ok: at 192 dpi MSAA places seven at 272,554, 112 x 72, and finds it there"
 
 shows ""
 import -window root -crop 1006x836+512+280 +repage "$shots/dpi192-empty.png"
