@@ -9,6 +9,7 @@
 
 #include "face/accessible.h"
 #include "win32/face_paint.h"
+#include "win32/system_library.h"
 
 namespace nimbrel::win32 {
 
@@ -16,15 +17,6 @@ namespace {
 
 // A press queued by accDoDefaultAction: wParam is the control.
 constexpr UINT kPressMessage = WM_APP + 1;
-
-// A function of a loaded DLL, by name; null when it has none. Through a
-// plain function pointer: FARPROC's own type is no caller's.
-template <typename Function>
-Function Procedure(HMODULE module, const char* name) {
-  return reinterpret_cast<Function>(reinterpret_cast<void (*)()>(GetProcAddress(module, name)));
-}
-
-HMODULE SystemLibrary(const wchar_t* name) { return LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32); }
 
 // COM and oleacc.dll, loaded from the system folder when a screen reader
 // first asks, not imported: the program starts as fast without them, and
@@ -46,20 +38,18 @@ struct Com {
 
 const Com& LoadCom() {
   static const Com com = [] {
+    // Never freed: the objects handed to screen readers live on in them, up
+    // to the program's end.
+    const auto* ole32 = new SystemLibrary(L"ole32.dll");
+    const auto* oleaut32 = new SystemLibrary(L"oleaut32.dll");
+    const auto* oleacc = new SystemLibrary(L"oleacc.dll");
     Com loaded;
-    if (HMODULE ole32 = SystemLibrary(L"ole32.dll")) {
-      loaded.coInitializeEx = Procedure<decltype(&CoInitializeEx)>(ole32, "CoInitializeEx");
-      loaded.coUninitialize = Procedure<decltype(&CoUninitialize)>(ole32, "CoUninitialize");
-      loaded.coDisconnectObject = Procedure<decltype(&CoDisconnectObject)>(ole32, "CoDisconnectObject");
-    }
-    if (HMODULE oleaut32 = SystemLibrary(L"oleaut32.dll")) {
-      loaded.sysAllocStringLen = Procedure<decltype(&SysAllocStringLen)>(oleaut32, "SysAllocStringLen");
-    }
-    if (HMODULE oleacc = SystemLibrary(L"oleacc.dll")) {
-      loaded.lresultFromObject = Procedure<decltype(&LresultFromObject)>(oleacc, "LresultFromObject");
-      loaded.createStdAccessibleObject =
-          Procedure<decltype(&CreateStdAccessibleObject)>(oleacc, "CreateStdAccessibleObject");
-    }
+    loaded.coInitializeEx = ole32->Find<decltype(CoInitializeEx)>("CoInitializeEx");
+    loaded.coUninitialize = ole32->Find<decltype(CoUninitialize)>("CoUninitialize");
+    loaded.coDisconnectObject = ole32->Find<decltype(CoDisconnectObject)>("CoDisconnectObject");
+    loaded.sysAllocStringLen = oleaut32->Find<decltype(SysAllocStringLen)>("SysAllocStringLen");
+    loaded.lresultFromObject = oleacc->Find<decltype(LresultFromObject)>("LresultFromObject");
+    loaded.createStdAccessibleObject = oleacc->Find<decltype(CreateStdAccessibleObject)>("CreateStdAccessibleObject");
     return loaded;
   }();
   return com;

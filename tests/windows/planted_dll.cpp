@@ -1,17 +1,38 @@
-// A DLL planted beside a program under the name of a system DLL, to show that
-// the program never loads it: loaded, it creates the file that the
-// environment variable NIMBREL_PLANTED_MARKER names, and does nothing else.
-// Its exports are none, so a program that took it would also find none of the
-// calls it wants.
+// A DLL planted under the name of a system DLL (winmm.dll, oleacc.dll) beside
+// Nimbrel.exe or in the folder it is started from, to show that the program
+// never loads it (tests/wine/planted_dll_test.sh, msaa_e2e.sh). If it is ever
+// loaded, it leaves a mark beside itself: for winmm.dll a file named
+// planted-winmm-was-loaded. Built as winmm.dll it exports what the calculator
+// takes from the real one, so that a program importing it would start and run
+// with it, never noticing.
 
+#define WIN32_LEAN_AND_MEAN
 #include <windows.h>
 
-BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID) {
+#include <cwchar>
+#include <cwctype>
+#include <string>
+
+extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
   if (reason != DLL_PROCESS_ATTACH) return TRUE;
-  wchar_t marker[MAX_PATH] = {};
-  const DWORD length = GetEnvironmentVariableW(L"NIMBREL_PLANTED_MARKER", marker, MAX_PATH);
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(self, path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return TRUE;
-  HANDLE file = CreateFileW(marker, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  wchar_t* folderEnd = std::wcsrchr(path, L'\\');
+  wchar_t* extension = std::wcsrchr(path, L'.');
+  if (!folderEnd || !extension || extension < folderEnd) return TRUE;
+  // planted-<name>-was-loaded, in place of the DLL's own file name, in
+  // lower case whatever case the loader gave it.
+  std::wstring name(folderEnd + 1, extension);
+  for (wchar_t& c : name) c = std::towlower(c);
+  const std::wstring mark = std::wstring(path, folderEnd + 1) + L"planted-" + name + L"-was-loaded";
+  const HANDLE file =
+      CreateFileW(mark.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   return TRUE;
 }
+
+#ifdef NIMBREL_PLANTED_WINMM
+// Plays nothing.
+extern "C" __declspec(dllexport) BOOL WINAPI PlaySoundA(LPCSTR, HMODULE, DWORD) { return FALSE; }
+#endif

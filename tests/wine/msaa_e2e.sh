@@ -205,18 +205,16 @@ echo "-- an oleacc.dll planted beside the program"
 planted=$pulse_dir/planted
 mkdir "$planted"
 cp "$bin/Nimbrel.exe" "$bin/planted/oleacc.dll" "$planted/"
-export NIMBREL_PLANTED_MARKER="Z:${pulse_dir//\//\\}\\planted-loaded"
 overrides=$WINEDLLOVERRIDES
 export WINEDLLOVERRIDES="$overrides;oleacc=n,b"
 start "$planted/Nimbrel.exe"
 msaa list >"$pulse_dir/list" || fail "with a planted oleacc.dll msaa_probe could not list the children"
-[[ ! -e $pulse_dir/planted-loaded ]] || fail "Nimbrel.exe loaded the oleacc.dll planted beside it"
+[[ ! -e $planted/planted-oleacc-was-loaded ]] || fail "Nimbrel.exe loaded the oleacc.dll planted beside it"
 [[ $(names_of "$pulse_dir/list") == "$(names_of "$pulse_dir/list-english")" ]] ||
   fail "with a planted oleacc.dll the screen reader's view differs: $(diff <(names_of "$pulse_dir/list-english") <(names_of "$pulse_dir/list"))"
 msaa press Exit >/dev/null
 ends_with_zero "the Exit word's default action"
 export WINEDLLOVERRIDES=$overrides
-unset NIMBREL_PLANTED_MARKER
 echo "ok: with an oleacc.dll planted beside it and native DLLs preferred, the program answers the screen reader" \
   "through the system's oleacc.dll, and the planted one is never loaded"
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # A winmm.dll planted beside Nimbrel.exe and in the folder it is started
-# from (tests/windows/planted_winmm.cpp, which leaves a mark beside itself
+# from (tests/windows/planted_dll.cpp, which leaves a mark beside itself
 # when loaded), with Wine told to prefer a DLL found on the search path to
 # its own (winmm=n,b), as Windows does for a DLL that is not a KnownDLL:
 # the program must never load it, and its clips and the result read aloud
