@@ -22,6 +22,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../sound/pulse_lib.sh"
 source "$here/wine_lib.sh"
+source "$here/nimbrel_lib.sh"
 
 (($# == 2)) || { echo "usage: wine_dpi.sh WINDOWS_BIN SHOTS" >&2; exit 2; }
 bin=$1 shots=$2
@@ -54,18 +55,6 @@ set_dpi() {
     fail "could not set LogPixels to $1"
   wineserver -k 2>/dev/null || true
   wineserver -w
-}
-
-probe() { wine "$bin/nimbrel_probe.exe" "$@"; }
-
-# Starts Nimbrel.exe and waits for its window: sets nimbrel_pid, win_x, win_y,
-# win_w, win_h.
-start_nimbrel() {
-  wine "$bin/Nimbrel.exe" >>"$pulse_dir/nimbrel.log" 2>&1 &
-  nimbrel_pid=$!
-  pulse_pids+=("$nimbrel_pid")
-  probe window >"$pulse_dir/window" || fail "no window appeared (see $pulse_dir/nimbrel.log)"
-  read -r _ win_x win_y win_w win_h < <(grep '^rect ' "$pulse_dir/window")
 }
 
 stop_nimbrel() {
