@@ -21,9 +21,11 @@
 namespace nimbrel {
 namespace {
 
-// How much of a clip the server holds ahead of the sink. Small, so that the
-// first sample is heard right after the click and a cut clip falls silent at
-// once; not so small that a busy machine starves the stream.
+// The latency the server is asked to keep between a stream and the sink:
+// small, so that the first sample is heard right after the click and a cut
+// clip falls silent at once. A clip is short and already in memory, so the
+// whole of it goes to the server as soon as its stream is up: a busy machine
+// that keeps this process from running for a moment leaves no gap in a word.
 constexpr pa_usec_t kBufferAhead = 80 * PA_USEC_PER_MSEC;
 
 constexpr char kAppName[] = "Nimbrel";
@@ -72,8 +74,8 @@ class PulseOutput::Loop {
   void TakeRequest();
   void Connect();
   void StartStream();
-  bool WriteInPlace(std::size_t bytes);
-  bool WriteWidened(std::size_t bytes);
+  bool WriteInPlace();
+  bool WriteWidened();
   void DropStream();
   void DropContext();
 
@@ -256,11 +258,11 @@ void PulseOutput::Loop::StartStream() {
   }
 }
 
-void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self) {
+void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t /*bytes*/, void* self) {
   auto* loop = static_cast<Loop*>(self);
   if (stream != loop->stream_) return;
   const std::size_t left = loop->samples_.size() - loop->written_;
-  if (left > 0 && !(loop->widen_ ? loop->WriteWidened(bytes) : loop->WriteInPlace(bytes))) {
+  if (left > 0 && !(loop->widen_ ? loop->WriteWidened() : loop->WriteInPlace())) {
     loop->DropStream();
     return;
   }
@@ -274,9 +276,8 @@ void PulseOutput::Loop::OnWrite(pa_stream* stream, std::size_t bytes, void* self
 
 // 16-bit samples go from the executable image as they are; composed ones
 // are copied by the library, as they go when the stream does.
-bool PulseOutput::Loop::WriteInPlace(std::size_t bytes) {
-  const std::size_t n = std::min(bytes, samples_.size() - written_);
-  if (n == 0) return true;
+bool PulseOutput::Loop::WriteInPlace() {
+  const std::size_t n = samples_.size() - written_;
   if (lib_.pa_stream_write(stream_, samples_.data() + written_, n, owner_ ? nullptr : KeepBytes, 0, PA_SEEK_RELATIVE) <
       0) {
     return false;
@@ -285,18 +286,23 @@ bool PulseOutput::Loop::WriteInPlace(std::size_t bytes) {
   return true;
 }
 
-// 8-bit samples are widened straight into the library's own buffer.
-bool PulseOutput::Loop::WriteWidened(std::size_t bytes) {
+// 8-bit samples are widened straight into the library's own buffers, as many
+// as the rest of the clip takes.
+bool PulseOutput::Loop::WriteWidened() {
   const std::size_t frame = 2 * channels_;
-  std::size_t n = std::min(bytes / frame * frame, 2 * (samples_.size() - written_));
-  if (n == 0) return true;
-  void* buffer = nullptr;
-  if (lib_.pa_stream_begin_write(stream_, &buffer, &n) < 0 || !buffer) return false;
-  n = n / frame * frame;
-  if (n == 0) return lib_.pa_stream_cancel_write(stream_) >= 0;  // more room comes with the next request
-  WidenU8ToS16le(samples_.subspan(written_, n / 2), {static_cast<unsigned char*>(buffer), n});
-  if (lib_.pa_stream_write(stream_, buffer, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
-  written_ += n / 2;
+  while (written_ < samples_.size()) {
+    std::size_t n = 2 * (samples_.size() - written_);
+    void* buffer = nullptr;
+    if (lib_.pa_stream_begin_write(stream_, &buffer, &n) < 0 || !buffer) return false;
+    n = std::min(n / frame * frame, 2 * (samples_.size() - written_));
+    if (n == 0) {
+      lib_.pa_stream_cancel_write(stream_);
+      return false;  // a buffer smaller than one frame: the library is out of memory
+    }
+    WidenU8ToS16le(samples_.subspan(written_, n / 2), {static_cast<unsigned char*>(buffer), n});
+    if (lib_.pa_stream_write(stream_, buffer, n, nullptr, 0, PA_SEEK_RELATIVE) < 0) return false;
+    written_ += n / 2;
+  }
   return true;
 }
 

@@ -4,7 +4,8 @@
 # cuts the figure's long clip, the clear key, the window's creation and Exit
 # are silent, and the display is the same with sound, without any server and
 # with a server that goes away mid-clip and comes back; a server too slow to
-# set up a stream before the next key replaces it is left no stream.
+# set up a stream before the next key replaces it is left no stream, and a
+# calculator held up mid-word by a busy machine leaves no gap in the word.
 #   window_test.sh CALCULATOR CLIP_SCAN
 set -euo pipefail
 source "$(dirname "$0")/pulse_lib.sh"
@@ -99,4 +100,32 @@ streams=$(pactl list sink-inputs short | wc -l)
 ((streams == 0)) || fail "$streams playback streams left on the server after every clip ended:
 $(pactl list sink-inputs | grep -E 'Sink Input|media.name')"
 stop_calculator
+
+echo "-- a busy machine holds the calculator up mid-clip: the clip plays on whole"
+start_recording "$pulse_dir/busy.raw"
+start_calculator "$calculator"
+# Each clip already sounds when the calculator stops; a machine slow enough to
+# start it later only makes the check easier.
+hold_up() {
+  click "$1"
+  sleep "$2"
+  kill -STOP "$calculator_pid"
+  sleep 0.5
+  kill -CONT "$calculator_pid"
+  sleep "$3"
+}
+hold_up 1 0.35 1.5  # clip 1: 16-bit, 1.11 s
+hold_up 7 0.25 1    # clip 7: 8-bit, 0.66 s
+stop_calculator
+stop_recording
+rec=$pulse_dir/busy.raw
+at=0
+for clip in 1 7; do
+  # A gap anywhere in the word pushes its tail past where the clip ends.
+  at=$(find_clip "$rec" "$clip" 300 "$at")
+  end=$(calc "$at + $(scan "$rec" length "stored:$clip")")
+  level=$(scan "$rec" level "$(calc "$end + 20")" "$(calc "$end + 400")")
+  echo "   $clip at $at ms, over at $end ms; after that level $level"
+  is "$level" '<' 0.002 || fail "clip $clip broke off while the calculator was held up and sounded on past its end"
+done
 echo "PASS"
