@@ -19,7 +19,30 @@ inline constexpr double kGoodMatch = 0.6;
 // The first place at or after `from` where the clip matches well, at its best
 // alignment close by (voiced speech also matches itself a pitch period or a
 // few away); when there is none, the best place there is. Silent stretches of
-// the recording match nothing.
+// the recording match nothing. The score is the walk's below, so a clip that
+// the server slipped by a few milliseconds on its way still counts as itself.
 ClipMatch FindClip(std::span<const float> recording, std::span<const float> clip, std::size_t from = 0);
+
+struct ClipWalk {
+  double score;       // the correlation over the whole clip, each stretch at its own alignment
+  std::size_t until;  // samples of the clip the recording follows before it departs
+  std::size_t slips;  // how often the alignment moved on the way
+};
+
+// Walks the clip laid at sample `at` through the recording in 20 ms windows.
+// The recording follows the clip while the windows where the clip is loud
+// correlate with it (one at a time may not); it departs at the first of two
+// loud windows in a row that do not. Through its last loud window, it follows
+// it to its end.
+// A sound server may drop or repeat a few milliseconds between its periods (a
+// PipeWire graph slips by one period now and then), which no listener takes
+// for a fault of the clip: where the recording picks the clip up again, for
+// the next two loud windows, at most kMaxSlip away from where it was laid,
+// the walk moves with it, a few times at most. A cut clip, a different clip or
+// silence departs.
+ClipWalk WalkClip(std::span<const float> recording, std::span<const float> clip, std::size_t at);
+
+// 12 ms at the clips' 11025 Hz: more than two periods of a desktop's graph.
+inline constexpr std::size_t kMaxSlip = 132;
 
 }  // namespace nimbrel::stand_in

@@ -8,7 +8,8 @@
 //                                          the score is a correlation, 1 = exact
 //   clip_scan FILE follows CLIP START_MS   "<ms>": until when the recording
 //                                          follows the clip laid at START_MS
-//                                          (to its end, if it never departs)
+//                                          (to its end, if it never departs;
+//                                          WalkClip in clip_match.h)
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
 //   clip_scan FILE length CLIP             "<ms>": how long the clip lasts
 //   clip_scan FILE ending CLIP START_MS    "<end ms> <after> <own>": where the
@@ -81,34 +82,11 @@ void Find(const std::vector<float>& rec, const std::vector<float>& clip, std::si
   std::printf("%.3f %.3f\n", match.at * 1000 / kRate, match.score);
 }
 
-// Walks 20 ms windows from `startMs`: the recording follows the clip while
-// each window where the clip is loud correlates with it. A recording that
-// follows it through its last loud window follows it to its end.
+// Until when the recording follows the clip laid at `startMs`.
 void Follows(const std::vector<float>& rec, const std::vector<float>& clip, double startMs) {
   const auto start = static_cast<std::size_t>(std::lround(startMs * kRate / 1000));
-  const std::size_t window = static_cast<std::size_t>(kRate / 50);
-  double clipMean = 0;
-  for (float v : clip) clipMean += double{v} * v;
-  clipMean /= static_cast<double>(clip.size());
-  std::size_t until = 0;
-  bool departed = false;
-  std::size_t w = 0;
-  for (; w + window <= clip.size() && start + w + window <= rec.size(); w += window) {
-    double dot = 0, ce = 0, re = 0;
-    for (std::size_t i = w; i < w + window; ++i) {
-      dot += double{clip[i]} * rec[start + i];
-      ce += double{clip[i]} * clip[i];
-      re += double{rec[start + i]} * rec[start + i];
-    }
-    if (ce < 0.2 * clipMean * static_cast<double>(window)) continue;  // the clip is quiet here
-    if (re <= 0 || dot / std::sqrt(ce * re) < 0.7) {
-      departed = true;
-      break;
-    }
-    until = w + window;
-  }
-  if (!departed && w + window > clip.size()) until = clip.size();
-  std::printf("%.3f\n", (start + until) * 1000 / kRate);
+  const auto walk = nimbrel::stand_in::WalkClip(rec, clip, start);
+  std::printf("%.3f\n", static_cast<double>(start + walk.until) * 1000 / kRate);
 }
 
 void Level(const std::vector<float>& rec, double fromMs, double toMs) {
