@@ -39,8 +39,7 @@ constexpr std::size_t kWindow = 220;
 constexpr double kFollows = 0.7;
 // How well the two loud windows after a slip must match at the new alignment.
 constexpr double kPicksUp = 0.85;
-// How often one walk looks for a slip, and how often it may find one.
-constexpr std::size_t kMostSearches = 6;
+// How often the alignment may move in one walk.
 constexpr std::size_t kMostSlips = 3;
 
 struct Window {
@@ -90,9 +89,7 @@ ClipWalk WalkClip(std::span<const float> rec, std::span<const float> clip, std::
 
   ClipWalk walk{0, 0, 0};
   std::ptrdiff_t shift = 0;
-  std::size_t searches = 0;
   double dot = 0, clipEnergy = 0, recEnergy = 0;
-  bool missed = false;  // the loud window before did not follow (one may not, in a quiet 8-bit stretch)
   bool departed = false;
   std::size_t w = 0;
   for (; w < clip.size(); w += kWindow) {
@@ -100,11 +97,10 @@ ClipWalk WalkClip(std::span<const float> rec, std::span<const float> clip, std::
     if (!Compare(rec, clip, at, shift, w, x)) break;
     const bool loudHere = x.clipEnergy >= loud;
     bool follows = x.Correlation() >= kFollows;
-    if (loudHere && !departed && !follows && walk.until > 0 && searches < kMostSearches && walk.slips < kMostSlips) {
+    if (loudHere && !departed && !follows && walk.until > 0 && walk.slips < kMostSlips) {
       // Has the recording slipped? Only a word that was heard where it lies
       // can slip. This window may straddle the slip; the two loud windows
       // after it must agree on an alignment better than the one so far.
-      ++searches;
       const std::size_t next = nextLoud(w);
       const std::size_t after = next < clip.size() ? nextLoud(next) : clip.size();
       double best = 0;
@@ -132,14 +128,11 @@ ClipWalk WalkClip(std::span<const float> rec, std::span<const float> clip, std::
     if (departed || !loudHere) continue;
     if (follows) {
       walk.until = std::min(w + kWindow, clip.size());
-      missed = false;
-    } else if (missed) {
-      departed = true;
     } else {
-      missed = true;
+      departed = true;
     }
   }
-  if (!departed && !missed && w >= clip.size()) walk.until = clip.size();
+  if (!departed && w >= clip.size()) walk.until = clip.size();
   walk.score = recEnergy > 0 && clipEnergy > 0 ? dot / std::sqrt(clipEnergy * recEnergy) : 0;
   return walk;
 }

@@ -30,10 +30,8 @@ struct ClipWalk {
 };
 
 // Walks the clip laid at sample `at` through the recording in 20 ms windows.
-// The recording follows the clip while the windows where the clip is loud
-// correlate with it (one at a time may not); it departs at the first of two
-// loud windows in a row that do not. Through its last loud window, it follows
-// it to its end.
+// The recording follows the clip while each window where the clip is loud
+// correlates with it; through its last loud window, it follows it to its end.
 // A sound server may drop or repeat a few milliseconds between its periods (a
 // PipeWire graph slips by one period now and then), which no listener takes
 // for a fault of the clip: where the recording picks the clip up again, for
