@@ -204,9 +204,19 @@ refuses() {
   installed_in "$default_dir" "$made_folders"
 }
 
-# Ends the program as Windows' task list does, with a close message.
+# Ends the program as Windows' task list does, with a close message. A
+# taskkill that fails while the program still runs is asked again, as a user
+# would; one that finds no program running fails the test.
 close_program() {
-  wine taskkill /im Nimbrel.exe >/dev/null 2>&1 || fail "taskkill found no Nimbrel.exe"
+  local try status
+  for try in 1 2 3; do
+    status=0
+    wine taskkill /im Nimbrel.exe >>"$pulse_dir/taskkill.log" 2>&1 || status=$?
+    ((status == 0)) && break
+    none_running && fail "taskkill found no Nimbrel.exe running (status $status)"
+    ((try < 3)) || fail "taskkill could not close Nimbrel.exe (status $status; see $pulse_dir/taskkill.log)"
+    sleep 1
+  done
   wait_for 20 none_running || fail "Nimbrel.exe did not close"
 }
 
