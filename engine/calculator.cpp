@@ -15,7 +15,7 @@ void Calculator::ClearKey() { r_.DisplayText = "0"; }
 
 void Calculator::OperatorKey(OpCode code) {
   r_.PendingOp = code;  // set even when reading the display fails
-  r_.FirstOperand = StoreDouble(TextToNumber(r_.DisplayText));
+  r_.FirstOperand = StoreDouble(TextToNumber(r_.DisplayText, separator_));
   r_.DisplayText = "0";
 }
 
@@ -45,9 +45,9 @@ double ApplyOperator(std::int32_t op, double first, double second, double previo
 }
 
 void Calculator::EqualsKey() {
-  r_.SecondOperand = StoreDouble(TextToNumber(r_.DisplayText));
+  r_.SecondOperand = StoreDouble(TextToNumber(r_.DisplayText, separator_));
   r_.ResultValue = ApplyOperator(r_.PendingOp, r_.FirstOperand, r_.SecondOperand, r_.ResultValue);
-  r_.DisplayText = NumberToText(r_.ResultValue).substr(0, kDisplayLimit);
+  r_.DisplayText = NumberToText(r_.ResultValue, separator_).substr(0, kDisplayLimit);
 }
 
 }  // namespace nimbrel

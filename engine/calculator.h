@@ -7,8 +7,8 @@
 // nine characters; every operand is read back from it with TextToNumber and
 // every result is shown as the first nine characters of NumberToText.
 //
-// The Calculator methods change registers only. PressKey (keypad.h) runs a
-// key's whole road: clip, register change, display.
+// The Calculator methods change registers only; what a key also sounds and
+// shows is the window's (face/face.h).
 
 #include <cstddef>
 #include <cstdint>
@@ -59,8 +59,15 @@ class Calculator {
 
   const Registers& registers() const noexcept { return r_; }
 
+  // The decimal separator both conversions use, the user's locale's: "."
+  // until told. It must be one that IsUsableSeparator accepts; a text
+  // already on the display keeps the separator it was written with.
+  char DecimalSeparator() const noexcept { return separator_; }
+  void SetDecimalSeparator(char separator) noexcept { separator_ = separator; }
+
  private:
   Registers r_;
+  char separator_ = '.';
 };
 
 }  // namespace nimbrel

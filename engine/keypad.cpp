@@ -19,10 +19,4 @@ void OperateKey(const KeyRow& key, Calculator& calc) {
   }
 }
 
-void PressKey(const KeyRow& key, Calculator& calc, KeyFace& face) {
-  if (key.clip != kNoClip) face.PlayClip(key.clip);
-  OperateKey(key, calc);
-  face.ShowDisplay(calc.registers().DisplayText);
-}
-
 }  // namespace nimbrel

@@ -25,9 +25,10 @@
 
 namespace nimbrel {
 
-// The one decimal separator, written and accepted by both conversions; read at
-// the moment of each call, never cached. The front end sets it from the user's
-// locale; it must be one that IsUsableSeparator accepts.
+// The decimal separator of the conversions that are given none, read at the
+// moment of each call. The calculator gives its own (Calculator::
+// SetDecimalSeparator); this one serves the developer tools and stays "."
+// unless they set it. It must be one that IsUsableSeparator accepts.
 extern char DecimalPointChar;
 
 // Whether texts written with `c` as the separator read back as the same
@@ -43,7 +44,9 @@ constexpr bool IsUsableSeparator(char c) {
 //    16th digit alone; trailing zeros go.
 //  - Plain form for decimal exponents 0.0001 <= |x| < 10^15 after rounding,
 //    else d[.ddd]E[-]n, with no "+" and no leading exponent zeros.
-std::string NumberToText(double x);
+// `separator` must be one that IsUsableSeparator accepts.
+std::string NumberToText(double x, char separator);
+std::string NumberToText(double x);  // with DecimalPointChar
 
 // Reads a number with a 64-bit significand. Throws EConvertError carrying the
 // whole text when it does not accept it:
@@ -52,6 +55,7 @@ std::string NumberToText(double x);
 // digits are taken while the exponent so far is below 500; one left over
 // rejects the text. A value beyond the extended range is rejected; a value
 // below it becomes a tiny number or zero.
-long double TextToNumber(std::string_view s);
+long double TextToNumber(std::string_view s, char separator);
+long double TextToNumber(std::string_view s);  // with DecimalPointChar
 
 }  // namespace nimbrel

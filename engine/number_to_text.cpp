@@ -55,7 +55,9 @@ std::uint64_t FifteenDigits(long double a, int& k) {
 
 }  // namespace
 
-std::string NumberToText(double x) {
+std::string NumberToText(double x) { return NumberToText(x, DecimalPointChar); }
+
+std::string NumberToText(double x, char separator) {
   if (std::isnan(x)) return "NAN";
   if (std::isinf(x)) return x > 0 ? "INF" : "-INF";
   if (x == 0) return "0";
@@ -73,20 +75,20 @@ std::string NumberToText(double x) {
   if (k > 15 || k < -3) {
     *p++ = digits[0];
     if (count > 1) {
-      *p++ = DecimalPointChar;
+      *p++ = separator;
       for (int i = 1; i < count; ++i) *p++ = digits[i];
     }
     *p++ = 'E';
     p = std::to_chars(p, out + sizeof out, k - 1).ptr;  // "-" and no leading zeros
   } else if (k <= 0) {
     *p++ = '0';
-    *p++ = DecimalPointChar;
+    *p++ = separator;
     for (int i = 0; i < -k; ++i) *p++ = '0';
     for (int i = 0; i < count; ++i) *p++ = digits[i];
   } else {
     for (int i = 0; i < k; ++i) *p++ = i < count ? digits[i] : '0';
     if (count > k) {
-      *p++ = DecimalPointChar;
+      *p++ = separator;
       for (int i = k; i < count; ++i) *p++ = digits[i];
     }
   }

@@ -46,8 +46,9 @@ long double Scale(long double n, std::int64_t p) {
 
 }  // namespace
 
-long double TextToNumber(std::string_view s) {
-  const char sep = DecimalPointChar;
+long double TextToNumber(std::string_view s) { return TextToNumber(s, DecimalPointChar); }
+
+long double TextToNumber(std::string_view s, char sep) {
   std::size_t i = 0;
   const std::size_t end = s.size();
   while (i < end && s[i] == ' ') ++i;

@@ -6,10 +6,12 @@
 // front end opens them up with its platform's accessibility, from here:
 //  - the reading order, which is also the order of Tab: the display, the keys
 //    row by row as painted, the figure, the Exit word;
+//  - what a screen reader is shown: those controls, then the other labels
+//    (kScreenReaderOrder), each with its role;
 //  - the focus mark that the control in focus wears;
-//  - the names, in English; each front end shows them in the user's language
-//    through its translations, looked up by the English text in the context
-//    named here ("Keypad" for the keys, "Face" for the rest).
+//  - the names, in English, each in a translation context ("Keypad" for the
+//    keys, "Face" for the rest): spoken_names.h gives them in the user's
+//    language.
 
 #include <array>
 #include <cstddef>
@@ -26,7 +28,7 @@ inline constexpr std::array<std::size_t, kKeypad.size() + 3> kReadingOrder = [] 
   std::array<std::size_t, kKeypad.size() + 3> order{};
   std::size_t next = 0;
   order[next++] = kDisplay;
-  for (const char legend : kPaintedRows) order[next++] = FindStored(FindKeyByLegend(legend)->hotspot);
+  for (const char legend : kPaintedRows) order[next++] = kKeypadHotspots[FindKeyByLegend(legend) - kKeypad.data()];
   order[next++] = kFigure;
   order[next++] = kExitWord;
   return order;
@@ -43,6 +45,33 @@ static_assert(
       return kPaintedRows.size() == kKeypad.size();
     }(),
     "the reading order names every key once");
+
+constexpr bool InReadingOrder(std::size_t control) {
+  for (const std::size_t ordered : kReadingOrder) {
+    if (ordered == control) return true;
+  }
+  return false;
+}
+
+// What a screen reader is shown, in this order: the reading order, then the
+// labels outside it, which read their caption.
+inline constexpr std::array<std::size_t, kReadingOrder.size() + kLabelCount - 1> kScreenReaderOrder = [] {
+  std::array<std::size_t, kReadingOrder.size() + kLabelCount - 1> order{};
+  std::size_t next = 0;
+  for (const std::size_t control : kReadingOrder) order[next++] = control;
+  for (std::size_t i = 0; i < kStoredOrder.size(); ++i) {
+    if (kStoredOrder[i].kind == ControlKind::Label && !InReadingOrder(i)) order[next++] = i;
+  }
+  return order;
+}();
+
+// A hotspot is a push button whose default action presses it; a label is
+// static text.
+enum class AccessibleRole { PushButton, StaticText };
+
+constexpr AccessibleRole RoleOf(std::size_t control) {
+  return kStoredOrder[control].kind == ControlKind::Label ? AccessibleRole::StaticText : AccessibleRole::PushButton;
+}
 
 // The control that Tab (`backwards`: Shift+Tab) takes the focus to from
 // `control`: the next (previous) in reading order, round from the last to the
@@ -93,13 +122,13 @@ struct SpokenName {
 // What a screen reader calls a control of the reading order: a key by its
 // keypad row's spokenName, the figure "Greeting", the Exit word "Exit", the
 // display kDisplayName. Labels outside the reading order read their caption:
-// no name of their own (text empty).
+// no name to translate (text empty).
 constexpr SpokenName NameOf(std::size_t control) {
   if (control == kDisplay) return {kFaceContext, kDisplayName};
   if (control == kFigure) return {kFaceContext, "Greeting"};
   if (control == kExitWord) return {kFaceContext, "Exit"};
   const Command command = kStoredOrder[control].command;
-  if (command.kind == CommandKind::Key) return {kKeypadContext, command.Key().spokenName.data()};
+  if (command.kind == CommandKind::Key) return {kKeypadContext, command.Face().spokenName.data()};
   return {kFaceContext, ""};
 }
 

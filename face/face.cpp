@@ -1,39 +1,75 @@
 #include "face/face.h"
 
-#include <functional>
-#include <utility>
-
 #include "engine/errors.h"
 #include "engine/keypad.h"
+#include "face/accessible.h"
 #include "face/rules.h"
 
 namespace nimbrel::face {
 
 namespace {
 
-// The key road's two window steps, carried out by the view.
-class KeySteps final : public KeyFace {
- public:
-  KeySteps(FaceView& view, std::function<void()> showDisplay) : view_(view), showDisplay_(std::move(showDisplay)) {}
-  void PlayClip(ClipId clip) override { view_.PlayClip(clip); }
-  void ShowDisplay(const std::string&) override { showDisplay_(); }
+bool Printable(char32_t c) { return c > U' ' && c < 0x7F; }
 
- private:
-  FaceView& view_;
-  std::function<void()> showDisplay_;
+using Handler = void (Face::*)();
+
+struct NamedHandler {
+  std::string_view control;  // a stored control or a menu item
+  Handler handler;
 };
 
-bool Printable(char32_t c) { return c > U' ' && c < 0x7F; }
+// Which handler a click on each control, or a choice of each menu item, runs.
+constexpr NamedHandler kHandlers[] = {
+    {"Image2", &Face::Image2Click},   {"Image4", &Face::Image4Click},   {"Image5", &Face::Image5Click},
+    {"Image6", &Face::Image6Click},   {"Image27", &Face::Image27Click}, {"Image28", &Face::Image28Click},
+    {"Image29", &Face::Image29Click}, {"Image30", &Face::Image30Click}, {"Image31", &Face::Image31Click},
+    {"Image32", &Face::Image32Click}, {"Image33", &Face::Image33Click}, {"Image34", &Face::Image34Click},
+    {"Image35", &Face::Image35Click}, {"Image36", &Face::Image36Click}, {"Image37", &Face::Image37Click},
+    {"Image38", &Face::Image38Click}, {"Image1", &Face::Image1Click},   {"Image19", &Face::Image19Click},
+    {"About1", &Face::About1Click},   {"Close1", &Face::Close1Click},   {"ReadResults1", &Face::ReadResults1Click},
+};
+
+constexpr Handler HandlerOf(std::string_view control) {
+  for (const NamedHandler& named : kHandlers) {
+    if (named.control == control) return named.handler;
+  }
+  return nullptr;
+}
+
+// Every control and menu item that does something has its handler, and no
+// other one has any.
+constexpr std::array<Handler, kStoredOrder.size()> kClickHandlers = [] {
+  std::array<Handler, kStoredOrder.size()> handlers{};
+  for (std::size_t i = 0; i < kStoredOrder.size(); ++i) handlers[i] = HandlerOf(kStoredOrder[i].name);
+  return handlers;
+}();
+constexpr std::array<Handler, kMenu.size()> kMenuHandlers = [] {
+  std::array<Handler, kMenu.size()> handlers{};
+  for (std::size_t i = 0; i < kMenu.size(); ++i) handlers[i] = HandlerOf(kMenu[i].name);
+  return handlers;
+}();
+static_assert(
+    [] {
+      std::size_t named = 0;
+      for (std::size_t i = 0; i < kStoredOrder.size(); ++i) {
+        if ((kClickHandlers[i] != nullptr) != (kStoredOrder[i].command.kind != CommandKind::None)) return false;
+        named += kClickHandlers[i] != nullptr;
+      }
+      for (std::size_t i = 0; i < kMenu.size(); ++i) {
+        if ((kMenuHandlers[i] != nullptr) != (kMenu[i].command.kind != CommandKind::None)) return false;
+        named += kMenuHandlers[i] != nullptr;
+      }
+      return named == std::size(kHandlers);
+    }(),
+    "every control and menu item that does something has one handler");
 
 }  // namespace
 
 std::vector<ClipId> ReadoutOf(std::string_view display) {
   std::vector<ClipId> clips;
   for (const char c : display) {
-    if (c >= '1' && c <= '9') {
-      clips.push_back(c - '0');
-    } else if (c == '0') {
-      clips.push_back(FindKeyByLegend('0')->clip);
+    if (c >= '0' && c <= '9') {
+      clips.push_back(kFaceKeys[*FindKeyByTyped(c)].clip);
     } else if (c == '-') {
       clips.push_back(kMinusSignClip);
     } else if (c == 'E') {
@@ -59,7 +95,8 @@ std::string ErrorBoxTextOf(const std::exception_ptr& error) {
   }
 }
 
-Face::Face(FaceView& view, bool rightToLeftLocale) : view_(view), rightToLeft_(rightToLeftLocale) {
+Face::Face(FaceView& view, bool rightToLeftLocale, Language language)
+    : view_(view), rightToLeft_(rightToLeftLocale), language_(language), focus_(kReadingOrder.front()) {
   for (std::size_t i = 0; i < kStoredOrder.size(); ++i) {
     const StoredControl& control = kStoredOrder[i];
     bounds_[i] = control.bounds;
@@ -68,6 +105,11 @@ Face::Face(FaceView& view, bool rightToLeftLocale) : view_(view), rightToLeft_(r
     bounds_[i] = LabelBounds(i, view_.MeasureText(i, MeasuredText(caption)), rightToLeft_);
     view_.ShowLabel(i, caption, bounds_[i]);
   }
+  FormCreate();
+}
+
+void Face::SetDecimalSeparator(std::string_view localeSeparator) {
+  calculator_.SetDecimalSeparator(DecimalSeparatorFor(localeSeparator));
 }
 
 std::optional<std::size_t> Face::ControlAt(Point p) const {
@@ -83,18 +125,79 @@ void Face::ShowDisplay() {
   view_.ShowLabel(kDisplay, shown, bounds_[kDisplay]);
 }
 
-void Face::RunCommand(Command command) {
-  switch (command.kind) {
-    case CommandKind::Key: {
-      KeySteps steps(view_, [this] { ShowDisplay(); });
-      PressKey(command.Key(), calculator_, steps);
-      // The result follows the equals key's clip: the sequence starts that
-      // clip again, a moment after it began, with the words after it.
-      if (readingResults_ && command.Key().kind == KeyKind::Equals) Sound(command.Key(), false);
+void Face::RunKey(const Command& key) {
+  if (readingResults_) {
+    try {
+      OperateKey(key.Key(), calculator_);
+    } catch (...) {
+      ReadOut(key, true);
+      throw;
+    }
+    ReadOut(key, false);
+  } else {
+    if (key.Face().clip != kNoClip) view_.PlayClip(key.Face().clip);
+    OperateKey(key.Key(), calculator_);
+  }
+  ShowDisplay();
+}
+
+void Face::ReadOut(const Command& key, bool failed) {
+  std::vector<ClipId> clips;
+  if (key.Face().clip != kNoClip) clips.push_back(key.Face().clip);
+  if (failed) {
+    clips.push_back(kErrorClip);
+  } else if (key.Key().kind == KeyKind::Equals) {
+    const std::vector<ClipId> readout = ReadoutOf(registers().DisplayText);
+    clips.insert(clips.end(), readout.begin(), readout.end());
+  }
+  if (clips.size() > 1) {
+    view_.PlayClips(clips);
+  } else if (!clips.empty()) {
+    view_.PlayClip(clips.front());
+  }
+}
+
+void Face::RunPaste() {
+  // What a user could type on the keypad reaches the calculator, through its
+  // keys, and everything else is skipped, clear keys too (Escape and Delete
+  // are keys, not text). A paste is one action: the keys run without a clip
+  // each; the last key pressed sounds, once, then the display is shown once.
+  // A key that fails ends the paste, after its sound and the display.
+  const std::string text = view_.ClipboardText();
+  std::optional<Command> last;
+  bool changed = false;
+  std::exception_ptr failure;
+  // Bytes of a UTF-8 character beyond ASCII are never printable ASCII.
+  for (const char c : text) {
+    if (!Printable(static_cast<unsigned char>(c))) continue;
+    const std::optional<std::size_t> row = FindKeyByTyped(c);
+    if (!row || kKeypad[*row].kind == KeyKind::Clear) continue;
+    last = KeyCommandOf(*row);
+    try {
+      OperateKey(last->Key(), calculator_);
+      changed = true;
+    } catch (...) {
+      failure = std::current_exception();
       break;
     }
+  }
+  if (!last) return;
+  if (readingResults_) {
+    ReadOut(*last, failure != nullptr);
+  } else if (last->Face().clip != kNoClip) {
+    view_.PlayClip(last->Face().clip);
+  }
+  if (changed) ShowDisplay();
+  if (failure) std::rethrow_exception(failure);
+}
+
+void Face::RunCommand(Command command) {
+  switch (command.kind) {
+    case CommandKind::Key:
+      RunKey(command);
+      break;
     case CommandKind::ReadDisplay:
-      if (!calculator_.registers().DisplayText.empty()) view_.PlayClips(ReadoutOf(calculator_.registers().DisplayText));
+      if (!registers().DisplayText.empty()) view_.PlayClips(ReadoutOf(registers().DisplayText));
       break;
     case CommandKind::ToggleReading:
       readingResults_ = !readingResults_;
@@ -104,6 +207,12 @@ void Face::RunCommand(Command command) {
       break;
     case CommandKind::Exit:
       view_.Close();
+      break;
+    case CommandKind::Copy:
+      view_.SetClipboardText(registers().DisplayText);
+      break;
+    case CommandKind::Paste:
+      RunPaste();
       break;
     case CommandKind::None:
       break;
@@ -115,26 +224,8 @@ bool Face::Execute(Command command) {
     RunCommand(command);
     return true;
   } catch (...) {
-    const std::exception_ptr error = std::current_exception();
-    if (command.kind == CommandKind::Key && readingResults_) Sound(command.Key(), true);
-    view_.ShowErrorBox(ErrorBoxTextOf(error));
+    view_.ShowErrorBox(ErrorBoxTextOf(std::current_exception()));
     return false;
-  }
-}
-
-void Face::Sound(const KeyRow& key, bool failed) {
-  std::vector<ClipId> clips;
-  if (key.clip != kNoClip) clips.push_back(key.clip);
-  if (readingResults_ && failed) {
-    clips.push_back(kErrorClip);
-  } else if (readingResults_ && key.kind == KeyKind::Equals) {
-    const std::vector<ClipId> readout = ReadoutOf(calculator_.registers().DisplayText);
-    clips.insert(clips.end(), readout.begin(), readout.end());
-  }
-  if (clips.size() > 1) {
-    view_.PlayClips(clips);
-  } else if (!clips.empty()) {
-    view_.PlayClip(clips.front());
   }
 }
 
@@ -143,7 +234,17 @@ void Face::PointerDown(Point p, bool doubleClick) { clicks_.Press(ControlAt(p), 
 void Face::PointerUp(Point p) {
   const std::optional<std::size_t> pressed = clicks_.Captured();
   if (!pressed) return;
-  if (const auto clicked = clicks_.Release(bounds_[*pressed].Contains(p))) Execute(kStoredOrder[*clicked].command);
+  if (const auto clicked = clicks_.Release(bounds_[*pressed].Contains(p))) Press(*clicked);
+}
+
+void Face::Press(std::size_t control) {
+  if (control < kClickHandlers.size() && kClickHandlers[control]) (this->*kClickHandlers[control])();
+}
+
+void Face::FocusOn(std::size_t control) {
+  if (control == focus_ || !InReadingOrder(control)) return;
+  focus_ = control;
+  view_.ShowFocus(focus_);
 }
 
 void Face::OpenMenu(std::optional<Point> screen) {
@@ -151,8 +252,8 @@ void Face::OpenMenu(std::optional<Point> screen) {
   MenuChecks checks{};
   checks[MenuIndex("ReadResults1")] = readingResults_;
   const std::optional<std::size_t> chosen = view_.OpenMenu(screen, checks);
-  // The menu has closed: the item's command runs after it.
-  if (chosen && *chosen < kMenu.size()) Execute(kMenu[*chosen].command);
+  // The menu has closed: the item's handler runs after it.
+  if (chosen && *chosen < kMenuHandlers.size() && kMenuHandlers[*chosen]) (this->*kMenuHandlers[*chosen])();
 }
 
 bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
@@ -164,10 +265,18 @@ bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
       Execute(KeyCommandOf(*FindKeyByTyped(kTypedEnter)));
       return true;
     case NamedKey::Escape:
-    case NamedKey::Delete: {
+    case NamedKey::Delete:
       Execute(KeyCommandOf(*FindKeyByTyped(key == NamedKey::Escape ? kTypedEscape : kTypedDelete)));
       return true;
-    }
+    case NamedKey::Tab:
+      if (modifiers.control || modifiers.alt) return false;
+      FocusOn(NextInReadingOrder(focus_, modifiers.shift));
+      return true;
+    case NamedKey::Space:
+      // On the display it types nothing, and goes on to the window.
+      if (!plain || !kClickHandlers[focus_]) return false;
+      Press(focus_);
+      return true;
     case NamedKey::Menu:
       if (!plain) return false;
       OpenMenu(std::nullopt);
@@ -178,22 +287,16 @@ bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
       return true;
     case NamedKey::C:
       if (!controlOnly) return false;
-      view_.SetClipboardText(CopyText());
+      Execute(kCopy);
       return true;
     case NamedKey::V:
       if (!controlOnly) return false;
-      Paste(view_.ClipboardText());
+      Execute(kPaste);
       return true;
     case NamedKey::Insert:
-      if (controlOnly) {
-        view_.SetClipboardText(CopyText());
-        return true;
-      }
-      if (shiftOnly) {
-        Paste(view_.ClipboardText());
-        return true;
-      }
-      return false;
+      if (!controlOnly && !shiftOnly) return false;
+      Execute(controlOnly ? kCopy : kPaste);
+      return true;
   }
   return false;
 }
@@ -204,34 +307,50 @@ bool Face::CharacterTyped(char32_t c, Modifiers modifiers) {
     Execute(kReadDisplay);
     return true;
   }
-  const KeyRow* key = FindKeyByTyped(static_cast<char>(c));
-  if (!key) return false;
-  Execute(KeyCommandOf(*key));
+  const std::optional<std::size_t> row = FindKeyByTyped(static_cast<char>(c));
+  if (!row) return false;
+  Execute(KeyCommandOf(*row));
   return true;
 }
 
-void Face::Paste(std::string_view text) {
-  const KeyRow* last = nullptr;
-  bool changed = false;
-  std::exception_ptr failure;
-  // Bytes of a UTF-8 character beyond ASCII are never printable ASCII.
-  for (const char c : text) {
-    if (!Printable(static_cast<unsigned char>(c))) continue;
-    const KeyRow* key = FindKeyByTyped(c);
-    if (!key || key->kind == KeyKind::Clear) continue;
-    last = key;
-    try {
-      OperateKey(*key, calculator_);
-      changed = true;
-    } catch (...) {
-      failure = std::current_exception();
-      break;
-    }
-  }
-  if (!last) return;
-  Sound(*last, failure != nullptr);
-  if (changed) ShowDisplay();
-  if (failure) view_.ShowErrorBox(ErrorBoxTextOf(failure));
+std::string Face::ScreenReaderName(std::size_t control) const {
+  if (control == kDisplay) return DisplayName(registers().DisplayText, language_);
+  const StoredControl& stored = kStoredOrder.at(control);
+  if (stored.kind == ControlKind::Label) return std::string(stored.label.caption);
+  return std::string(Translated(NameOf(control), language_));
 }
+
+std::string_view Face::MenuItemName(std::size_t item) const {
+  const MenuItem& menuItem = kMenu.at(item);
+  if (menuItem.spokenName.empty()) return {};
+  return Translated({kFaceContext, menuItem.spokenName.data()}, language_);
+}
+
+std::string_view Face::MenuName() const { return Translated({kFaceContext, kMenuName}, language_); }
+
+std::string_view Face::PressActionName() const { return Translated(kPressAction, language_); }
+
+void Face::FormCreate() {}
+void Face::Image2Click() { Execute(CommandAt("Image2")); }
+void Face::Image4Click() { Execute(CommandAt("Image4")); }
+void Face::Image5Click() { Execute(CommandAt("Image5")); }
+void Face::Image6Click() { Execute(CommandAt("Image6")); }
+void Face::Image27Click() { Execute(CommandAt("Image27")); }
+void Face::Image28Click() { Execute(CommandAt("Image28")); }
+void Face::Image29Click() { Execute(CommandAt("Image29")); }
+void Face::Image30Click() { Execute(CommandAt("Image30")); }
+void Face::Image31Click() { Execute(CommandAt("Image31")); }
+void Face::Image32Click() { Execute(CommandAt("Image32")); }
+void Face::Image33Click() { Execute(CommandAt("Image33")); }
+void Face::Image34Click() { Execute(CommandAt("Image34")); }
+void Face::Image35Click() { Execute(CommandAt("Image35")); }
+void Face::Image36Click() { Execute(CommandAt("Image36")); }
+void Face::Image37Click() { Execute(CommandAt("Image37")); }
+void Face::Image38Click() { Execute(CommandAt("Image38")); }
+void Face::Image1Click() { Execute(CommandAt("Image1")); }
+void Face::Image19Click() { Execute(CommandAt("Image19")); }
+void Face::About1Click() { Execute(kMenu[MenuIndex("About1")].command); }
+void Face::Close1Click() { Execute(kMenu[MenuIndex("Close1")].command); }
+void Face::ReadResults1Click() { Execute(kMenu[MenuIndex("ReadResults1")].command); }
 
 }  // namespace nimbrel::face

@@ -2,16 +2,22 @@
 // Face: what the calculator's window does, whatever draws it.
 //
 // It owns the calculator and the behaviour between the user and the engine:
-// every command (the sixteen keys, the greeting, the end), the click rule of
-// the hotspots, typed and named keys, paste and copy, the context menu's
-// items, the sizes of the labels, and the one boundary where an error that
-// ends a command becomes the error box's text. It reaches the window only
-// through FaceView, which each front end implements; the front end turns its
-// platform's events into calls of Face and carries out what Face asks.
+// every command (the sixteen keys, the greeting, the end, reading, copy and
+// paste), the click rule of the hotspots, typed and named keys, the keyboard's
+// focus and its order, what a screen reader is told of each control, the
+// context menu's items, the sizes of the labels, and the one boundary where
+// an error that ends a command becomes the error box's text. It reaches the
+// window only through FaceView, which each front end implements; the front
+// end turns its platform's events into calls of Face and carries out what
+// Face asks.
 //
-// One road: a click, a typed key, a paste, a menu item and a screen reader's
-// action all end in Execute. A key's command runs its steps in a fixed order:
-// its clip, the register change, then the display (Label1's caption).
+// One road: a click, Space on the control in focus, a screen reader's press
+// and a menu item run the control's click handler (Image33Click, About1Click,
+// ...); a typed key, a paste and a copy run their command; all of them end in
+// Execute. A key's command runs its steps in a fixed order: its clip, the
+// register change, then the display (Label1's caption). With reading on, what
+// a key says depends on how it ends, so its operation runs first and then one
+// sound: its clip, followed by the result or the word "error".
 
 #include <array>
 #include <cstddef>
@@ -25,6 +31,7 @@
 #include "engine/clip_id.h"
 #include "face/click_rule.h"
 #include "face/layout.h"
+#include "face/spoken_names.h"
 
 namespace nimbrel::face {
 
@@ -41,6 +48,10 @@ class FaceView {
   // Starts clips one after another as one sound, each word cut to where it
   // sounds (sound/sequence.h); it cuts and is cut as a clip is.
   virtual void PlayClips(const std::vector<ClipId>& clips) = 0;
+  // The keyboard's focus is now on `control` (one of kReadingOrder): the
+  // focus mark goes round it while the window has the keyboard, and the
+  // platform's screen readers are told.
+  virtual void ShowFocus(std::size_t control) = 0;
   // The error box: `text` with one OK button and the error icon, captioned
   // with the application's title. Returns once the user has closed it.
   virtual void ShowErrorBox(const std::string& text) = 0;
@@ -59,7 +70,7 @@ class FaceView {
 };
 
 // The keys a keyboard names rather than types.
-enum class NamedKey { Enter, Escape, Delete, Insert, Menu, F10, C, V };
+enum class NamedKey { Enter, Escape, Delete, Insert, Menu, F10, C, V, Tab, Space };
 
 struct Modifiers {
   bool shift = false;
@@ -70,13 +81,20 @@ struct Modifiers {
 class Face {
  public:
   // Sizes the labels (asking `view` to measure) and shows them. The view's
-  // window must be able to measure and show by then.
-  Face(FaceView& view, bool rightToLeftLocale);
+  // window must be able to measure and show by then. `language` is the one
+  // a screen reader is spoken to in (LanguageFor).
+  Face(FaceView& view, bool rightToLeftLocale, Language language = Language::English);
   Face(const Face&) = delete;
   Face& operator=(const Face&) = delete;
 
   const Registers& registers() const noexcept { return calculator_.registers(); }
   bool RightToLeftLocale() const { return rightToLeft_; }
+  Language SpokenLanguage() const { return language_; }
+
+  // The decimal separator, from the text the user's locale writes it with
+  // (DecimalSeparatorFor); read at start and whenever the locale changes.
+  void SetDecimalSeparator(std::string_view localeSeparator);
+  char DecimalSeparator() const { return calculator_.DecimalSeparator(); }
 
   // Reading results aloud: off unless turned on. While it is on, the equals
   // key's clip is followed by the new display read out (ReadoutOf), and a key
@@ -101,15 +119,27 @@ class Face {
   // The control a left press holds, if any.
   std::optional<std::size_t> Pressed() const { return clicks_.Captured(); }
 
+  // The control with the keyboard's focus, one of kReadingOrder; the
+  // display at the start.
+  std::size_t Focus() const { return focus_; }
+  // Moves the focus to `control`, as the platform or a screen reader asked;
+  // a control outside the reading order cannot have it.
+  void FocusOn(std::size_t control);
+  // What a click on `control` does, for Space on the control in focus and a
+  // screen reader's press: its click handler. A control without one (the
+  // display, the labels) does nothing.
+  void Press(std::size_t control);
+
   // The context menu: at a point on the screen for the mouse (the right
   // button's release, wherever it is; it never presses a key), or nothing for
   // the keyboard. Runs the item chosen once the menu has closed.
   void OpenMenu(std::optional<Point> screen);
 
-  // A key the keyboard names: Enter is equals, Escape and Delete clear, the
-  // Menu key and Shift+F10 open the menu, Ctrl+C and Ctrl+Insert copy the
-  // display, Ctrl+V and Shift+Insert paste. Returns whether it meant
-  // anything here.
+  // A key the keyboard names: Enter is equals, Escape and Delete clear, Tab
+  // and Shift+Tab move the focus round the reading order, Space presses the
+  // control in focus, the Menu key and Shift+F10 open the menu, Ctrl+C and
+  // Ctrl+Insert copy the display, Ctrl+V and Shift+Insert paste. Returns
+  // whether it meant anything here.
   bool KeyNamed(NamedKey key, Modifiers modifiers);
   // A character the keyboard typed (Shift and the keypad may have changed
   // it; with Ctrl or Alt it is a shortcut, not typed). Printable ASCII that
@@ -118,30 +148,58 @@ class Face {
   // is on or off. Returns whether it typed a key or R.
   bool CharacterTyped(char32_t c, Modifiers modifiers);
 
-  // The text Copy puts on the clipboard: the display as shown.
-  const std::string& CopyText() const { return registers().DisplayText; }
-  // Types the keys of `text` (UTF-8): what a user could type on the keypad
-  // reaches the calculator, through its keys, and everything else is
-  // skipped, clear keys too (Escape and Delete are keys, not text). A paste
-  // is one action: the keys run without a clip each; the clip of the last
-  // key pressed plays, once, then the display is shown once. A key that fails
-  // ends the paste, after the clip and the display, with its box. With
-  // reading on, the clip is followed as that key's would be.
-  void Paste(std::string_view text);
+  // What a screen reader is told of a control, in SpokenLanguage(): a
+  // hotspot by its spoken name, the display by what it is and shows
+  // (DisplayName), another label by its caption.
+  std::string ScreenReaderName(std::size_t control) const;
+  // A menu item's name (a separator's is empty), the menu's own, and what
+  // pressing a hotspot is called.
+  std::string_view MenuItemName(std::size_t item) const;
+  std::string_view MenuName() const;
+  std::string_view PressActionName() const;
+
+  // The window's creation, which does nothing; and the click handlers,
+  // each named after its control or menu item, which run its command.
+  void FormCreate();
+  void Image2Click();
+  void Image4Click();
+  void Image5Click();
+  void Image6Click();
+  void Image27Click();
+  void Image28Click();
+  void Image29Click();
+  void Image30Click();
+  void Image31Click();
+  void Image32Click();
+  void Image33Click();
+  void Image34Click();
+  void Image35Click();
+  void Image36Click();
+  void Image37Click();
+  void Image38Click();
+  void Image1Click();
+  void Image19Click();
+  void About1Click();
+  void Close1Click();
+  void ReadResults1Click();
 
  private:
   // Steps of the commands; they throw what a key operation throws.
   void RunCommand(Command command);
+  void RunKey(const Command& key);
+  void RunPaste();
   void ShowDisplay();
-  // The sound of a key that ran (or failed), read out when reading is on.
-  void Sound(const KeyRow& key, bool failed);
+  // The one sound of a key that ran (or failed) while reading is on.
+  void ReadOut(const Command& key, bool failed);
 
   FaceView& view_;
   Calculator calculator_;
   bool rightToLeft_;
+  Language language_;
   bool readingResults_ = false;
   std::array<Box, kStoredOrder.size()> bounds_{};
   ClickRule clicks_;
+  std::size_t focus_;
 };
 
 // The clips that read a display text out, character by character: a digit's

@@ -16,8 +16,10 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
+#include "engine/clip_id.h"
 #include "engine/keypad.h"
 
 namespace nimbrel::face {
@@ -64,17 +66,77 @@ struct Box {
   friend constexpr bool operator==(const Box&, const Box&) = default;
 };
 
+// What the window adds to each key of the keypad, in kKeypad's order: the
+// hotspot over its painted legend, the name a screen reader calls it (in
+// English, translated as the other names are, accessible.h), the clip it
+// plays (kNoClip: none) and every character a keyboard types for it. Clips
+// are per key, never derived from a legend or an operator code.
+struct FaceKey {
+  char legend;  // kKeypad's, to tie the rows together
+  std::string_view hotspot;
+  std::string_view spokenName;
+  ClipId clip;
+  std::string_view typed;
+};
+
+// Characters a front end passes for keyboard keys that type no character.
+inline constexpr char kTypedEnter = '\r';
+inline constexpr char kTypedEscape = '\x1b';
+inline constexpr char kTypedDelete = '\x7f';
+
+// Escape and Delete clear, Enter is equals, and x stands for times as well
+// as *.
+inline constexpr std::array<FaceKey, kKeypad.size()> kFaceKeys = {{
+    {'C', "Image2", "clear", kNoClip, "\x1b\x7f"},
+    {'9', "Image4", "nine", 9, "9"},
+    {'8', "Image5", "eight", 8, "8"},
+    {'7', "Image6", "seven", 7, "7"},
+    {'=', "Image27", "equals", 15, "=\r"},
+    {'0', "Image28", "zero", 10, "0"},
+    {'-', "Image29", "minus", 12, "-"},
+    {'+', "Image30", "plus", 11, "+"},
+    {'3', "Image31", "three", 3, "3"},
+    {'2', "Image32", "two", 2, "2"},
+    {'1', "Image33", "one", 1, "1"},
+    {'/', "Image34", "divided by", 14, "/"},
+    {'*', "Image35", "times", 13, "*xX"},
+    {'6', "Image36", "six", 6, "6"},
+    {'5', "Image37", "five", 5, "5"},
+    {'4', "Image38", "four", 4, "4"},
+}};
+
+static_assert(
+    [] {
+      for (std::size_t i = 0; i < kKeypad.size(); ++i) {
+        if (kFaceKeys[i].legend != kKeypad[i].legend) return false;
+      }
+      return true;
+    }(),
+    "kFaceKeys must follow kKeypad row for row");
+
+// The row of kFaceKeys (and kKeypad) a keyboard key types: `c` is the
+// character it types, or one of the kTyped constants; nothing when no key is
+// typed so.
+constexpr std::optional<std::size_t> FindKeyByTyped(char c) {
+  for (std::size_t i = 0; i < kFaceKeys.size(); ++i) {
+    if (c != '\0' && kFaceKeys[i].typed.find(c) != std::string_view::npos) return i;
+  }
+  return std::nullopt;
+}
+
 // What the user can ask of the face: a key of the keypad (by its row in
-// kKeypad), the greeting (the figure and the menu's About), the end (the
-// Exit word and the menu's Exit), hearing the display read out, and turning
-// the reading of results on or off.
-enum class CommandKind : std::uint8_t { None, Key, Greeting, Exit, ReadDisplay, ToggleReading };
+// kKeypad and kFaceKeys), the greeting (the figure and the menu's About),
+// the end (the Exit word and the menu's Exit), hearing the display read
+// out, turning the reading of results on or off, and copying the display to
+// the clipboard or typing the clipboard's keys.
+enum class CommandKind : std::uint8_t { None, Key, Greeting, Exit, ReadDisplay, ToggleReading, Copy, Paste };
 
 struct Command {
   CommandKind kind = CommandKind::None;
   std::uint8_t key = 0;  // the row in kKeypad, for Key
 
-  const KeyRow& Key() const { return kKeypad[key]; }
+  constexpr const KeyRow& Key() const { return kKeypad[key]; }
+  constexpr const FaceKey& Face() const { return kFaceKeys[key]; }
   friend constexpr bool operator==(const Command&, const Command&) = default;
 };
 
@@ -82,18 +144,18 @@ inline constexpr Command kGreeting{CommandKind::Greeting};
 inline constexpr Command kExit{CommandKind::Exit};
 inline constexpr Command kReadDisplay{CommandKind::ReadDisplay};
 inline constexpr Command kToggleReading{CommandKind::ToggleReading};
+inline constexpr Command kCopy{CommandKind::Copy};
+inline constexpr Command kPaste{CommandKind::Paste};
 
 // The command of a row of kKeypad.
-constexpr Command KeyCommandOf(const KeyRow& row) {
-  return {CommandKind::Key, static_cast<std::uint8_t>(&row - kKeypad.data())};
-}
+constexpr Command KeyCommandOf(std::size_t row) { return {CommandKind::Key, static_cast<std::uint8_t>(row)}; }
 
-// The command of the keypad row whose hotspot is `hotspot`.
+// The command of the key whose hotspot is `hotspot`, found while compiling.
 consteval Command KeyCommand(std::string_view hotspot) {
-  for (const KeyRow& row : kKeypad) {
-    if (row.hotspot == hotspot) return KeyCommandOf(row);
+  for (std::size_t i = 0; i < kFaceKeys.size(); ++i) {
+    if (kFaceKeys[i].hotspot == hotspot) return KeyCommandOf(i);
   }
-  throw "no keypad row has this hotspot";
+  throw "no key has this hotspot";
 }
 
 enum class ControlKind { Image, Label };
@@ -218,7 +280,7 @@ static_assert(
         if (control.command.kind == CommandKind::None) continue;
         if (control.kind != ControlKind::Image || !control.handCursor || control.picture) return false;
         if (control.command.kind != CommandKind::Key) continue;
-        if (next >= kKeypad.size() || control.command.key != next || control.name != kKeypad[next].hotspot) {
+        if (next >= kKeypad.size() || control.command.key != next || control.name != kFaceKeys[next].hotspot) {
           return false;
         }
         ++next;
@@ -230,7 +292,7 @@ static_assert(
 // The position in kStoredOrder of each keypad row's hotspot, in kKeypad's order.
 inline constexpr std::array<std::size_t, kKeypad.size()> kKeypadHotspots = [] {
   std::array<std::size_t, kKeypad.size()> at{};
-  for (std::size_t i = 0; i < kKeypad.size(); ++i) at[i] = FindStored(kKeypad[i].hotspot);
+  for (std::size_t i = 0; i < kKeypad.size(); ++i) at[i] = FindStored(kFaceKeys[i].hotspot);
   return at;
 }();
 

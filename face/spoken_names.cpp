@@ -1,5 +1,7 @@
 #include "face/spoken_names.h"
 
+#include <string>
+
 namespace nimbrel::face {
 namespace {
 
@@ -13,7 +15,23 @@ constexpr Translation kArabic[] = {
 #include "face/names_ar.inc"
 };
 
+// The primary language of a BCP 47 or POSIX name, in lower case.
+std::string PrimaryLanguage(std::string_view name) {
+  std::string primary(name.substr(0, name.find_first_of("-_.@")));
+  for (char& c : primary) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  return primary;
+}
+
 }  // namespace
+
+Language LanguageFor(std::span<const std::string> preferred) {
+  for (const std::string& name : preferred) {
+    const std::string primary = PrimaryLanguage(name);
+    if (primary == "ar") return Language::Arabic;
+    if (primary == "en") return Language::English;
+  }
+  return Language::English;
+}
 
 std::string_view Translated(SpokenName name, Language language) {
   if (language == Language::Arabic) {

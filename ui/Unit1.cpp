@@ -1,5 +1,7 @@
 #include "ui/Unit1.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -67,6 +69,11 @@ std::optional<face::NamedKey> NamedKeyOf(int key) {
       return face::NamedKey::C;
     case Qt::Key_V:
       return face::NamedKey::V;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+      return face::NamedKey::Tab;
+    case Qt::Key_Space:
+      return face::NamedKey::Space;
     default:
       return std::nullopt;
   }
@@ -95,10 +102,12 @@ TForm1::TForm1(ClipSink clipSink, QWidget* parent)
   move(PlaceOnItsScreen(QPoint(face::kFormLeft, face::kFormTop), size()));
   MakeControls();
   MakePopupMenu1();
-  face_ = std::make_unique<face::Face>(*this, RightToLeftLocale());
-  WireHandlers();
-  OpenToKeyboardAndReaders(*this);
-  FormCreate(this);
+  OpenToReaders();
+  focusMark_ = new FocusMark(this);
+  face_ = std::make_unique<face::Face>(*this, RightToLeftLocale(), SpokenLanguage());
+  face_->SetDecimalSeparator(LocaleSeparator());
+  // The window starts on the display, where a screen reader begins to read.
+  controls_[face_->Focus()]->setFocus();
 }
 
 TForm1::~TForm1() = default;
@@ -126,6 +135,12 @@ void TForm1::MakeControls() {
     control->setObjectName(FromUtf8(stored.name));
     control->setGeometry(stored.bounds.x, stored.bounds.y, stored.bounds.width, stored.bounds.height);
     if (stored.handCursor) control->setCursor(Qt::PointingHandCursor);
+    if (face::InReadingOrder(i)) {
+      // Tab reaches it, not a click: the mouse works the face as it always
+      // has. The face decides where Tab goes.
+      control->setFocusPolicy(Qt::TabFocus);
+      control->installEventFilter(this);
+    }
     controls_[i] = control;
   }
 }
@@ -143,32 +158,6 @@ void TForm1::MakePopupMenu1() {
     action->setCheckable(item.checkable);
     menuItems_[i] = action;
   }
-}
-
-void TForm1::WireHandlers() {
-  const auto wire = [this](std::size_t control, void (TForm1::*handler)(QObject*)) {
-    auto* image = static_cast<TImage*>(controls_[control]);
-    image->OnClick = [this, image, handler] { (this->*handler)(image); };
-  };
-  // Names are looked up while compiling: a misspelt one does not build.
-  wire(face::StoredIndex("Image2"), &TForm1::Image2Click);
-  wire(face::StoredIndex("Image4"), &TForm1::Image4Click);
-  wire(face::StoredIndex("Image5"), &TForm1::Image5Click);
-  wire(face::StoredIndex("Image6"), &TForm1::Image6Click);
-  wire(face::StoredIndex("Image27"), &TForm1::Image27Click);
-  wire(face::StoredIndex("Image28"), &TForm1::Image28Click);
-  wire(face::StoredIndex("Image29"), &TForm1::Image29Click);
-  wire(face::StoredIndex("Image30"), &TForm1::Image30Click);
-  wire(face::StoredIndex("Image31"), &TForm1::Image31Click);
-  wire(face::StoredIndex("Image32"), &TForm1::Image32Click);
-  wire(face::StoredIndex("Image33"), &TForm1::Image33Click);
-  wire(face::StoredIndex("Image34"), &TForm1::Image34Click);
-  wire(face::StoredIndex("Image35"), &TForm1::Image35Click);
-  wire(face::StoredIndex("Image36"), &TForm1::Image36Click);
-  wire(face::StoredIndex("Image37"), &TForm1::Image37Click);
-  wire(face::StoredIndex("Image38"), &TForm1::Image38Click);
-  wire(face::StoredIndex("Image1"), &TForm1::Image1Click);
-  wire(face::StoredIndex("Image19"), &TForm1::Image19Click);
 }
 
 TLabel* TForm1::LabelAt(std::size_t control) const { return static_cast<TLabel*>(controls_.at(control)); }
@@ -200,6 +189,38 @@ void TForm1::PlayClips(const std::vector<ClipId>& clips) {
   clipPlayer_->PlayClips(clips);
 }
 
+void TForm1::ShowFocus(std::size_t control) {
+  // Qt's focus follows, and with it the screen readers and the mark.
+  controls_.at(control)->setFocus(Qt::TabFocusReason);
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  if (face_) face_->KeyNamed(face::NamedKey::Tab, {.shift = !next});
+  return true;
+}
+
+void TForm1::changeEvent(QEvent* event) {
+  // The desktop says that the user's locale changed.
+  if (event->type() == QEvent::LocaleChange && face_) face_->SetDecimalSeparator(LocaleSeparator());
+  QWidget::changeEvent(event);
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event) {
+  // A control of the reading order gains the focus (the face moved it, the
+  // window became active, or a screen reader moved it) or loses it (the
+  // window became inactive): the mark follows.
+  const auto at = std::find(controls_.begin(), controls_.end(), watched);
+  if (at == controls_.end()) return false;
+  const auto control = static_cast<std::size_t>(at - controls_.begin());
+  if (event->type() == QEvent::FocusIn && face_) {
+    face_->FocusOn(control);
+    focusMark_->Around(control);
+  } else if (event->type() == QEvent::FocusOut) {
+    focusMark_->hide();
+  }
+  return false;
+}
+
 void TForm1::ShowErrorBox(const std::string& text) { nimbrel::ShowErrorBox(text); }
 
 std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
@@ -225,28 +246,6 @@ void TForm1::Close() { close(); }
 void TForm1::SetClipboardText(const std::string& text) { QGuiApplication::clipboard()->setText(FromUtf8(text)); }
 
 std::string TForm1::ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
-
-void TForm1::FormCreate(QObject*) {}
-void TForm1::Image2Click(QObject*) { face_->Execute(face::CommandAt("Image2")); }
-void TForm1::Image4Click(QObject*) { face_->Execute(face::CommandAt("Image4")); }
-void TForm1::Image5Click(QObject*) { face_->Execute(face::CommandAt("Image5")); }
-void TForm1::Image6Click(QObject*) { face_->Execute(face::CommandAt("Image6")); }
-void TForm1::Image27Click(QObject*) { face_->Execute(face::CommandAt("Image27")); }
-void TForm1::Image28Click(QObject*) { face_->Execute(face::CommandAt("Image28")); }
-void TForm1::Image29Click(QObject*) { face_->Execute(face::CommandAt("Image29")); }
-void TForm1::Image30Click(QObject*) { face_->Execute(face::CommandAt("Image30")); }
-void TForm1::Image31Click(QObject*) { face_->Execute(face::CommandAt("Image31")); }
-void TForm1::Image32Click(QObject*) { face_->Execute(face::CommandAt("Image32")); }
-void TForm1::Image33Click(QObject*) { face_->Execute(face::CommandAt("Image33")); }
-void TForm1::Image34Click(QObject*) { face_->Execute(face::CommandAt("Image34")); }
-void TForm1::Image35Click(QObject*) { face_->Execute(face::CommandAt("Image35")); }
-void TForm1::Image36Click(QObject*) { face_->Execute(face::CommandAt("Image36")); }
-void TForm1::Image37Click(QObject*) { face_->Execute(face::CommandAt("Image37")); }
-void TForm1::Image38Click(QObject*) { face_->Execute(face::CommandAt("Image38")); }
-void TForm1::Image1Click(QObject*) { face_->Execute(face::CommandAt("Image1")); }
-void TForm1::Image19Click(QObject*) { face_->Execute(face::CommandAt("Image19")); }
-void TForm1::About1Click(QObject*) { face_->Execute(face::kMenu[face::MenuIndex("About1")].command); }
-void TForm1::Close1Click(QObject*) { face_->Execute(face::kMenu[face::MenuIndex("Close1")].command); }
 
 void TForm1::resizeEvent(QResizeEvent* event) {
   // The background follows the client area; its picture stays unscaled at

@@ -5,13 +5,12 @@
 // lie over earlier ones, for painting and for the mouse).
 //
 // TForm1 is the face's view: it turns Qt's events into calls of the Face it
-// owns (the left button, the menu's requests, keys) and carries out what the
-// Face asks (a label's caption and place, a clip, the error box, the menu, the
-// clipboard, closing). Every click travels one road: hotspot -> Face ->
-// clip -> key operation -> caption of Label1. The handlers named after the
-// controls (Image33Click, About1Click, ...) hand their control's command to
-// the Face; the keyboard's focus and screen readers reach them through the
-// hotspots (TImage::Click).
+// owns (the left button, the menu's requests, keys, the locale's changes)
+// and carries out what the Face asks (a label's caption and place, a clip,
+// the keyboard's focus, the error box, the menu, the clipboard, closing).
+// Every click travels one road: hotspot -> Face (its click handler) -> clip
+// -> key operation -> caption of Label1; screen readers reach the same
+// handlers through the face (accessibility.h).
 
 #include <array>
 #include <functional>
@@ -32,6 +31,7 @@ class QMenu;
 namespace nimbrel {
 
 class ClipPlayer;
+class FocusMark;
 class TImage;
 class TLabel;
 
@@ -50,40 +50,20 @@ class TForm1 : public QWidget, public face::FaceView {
 
   const Registers& registers() const noexcept { return face_->registers(); }
   face::Face& Face() { return *face_; }
+  // The face, or nothing while the window is being made or taken apart.
+  face::Face* FaceIfMade() const { return face_.get(); }
 
   // face::FaceView
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
   void PlayClips(const std::vector<ClipId>& clips) override;
+  void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
   std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
   void Close() override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
-
-  // Handlers, each named after its control and event; Sender is ignored.
-  void FormCreate(QObject* Sender);
-  void Image2Click(QObject* Sender);
-  void Image4Click(QObject* Sender);
-  void Image5Click(QObject* Sender);
-  void Image6Click(QObject* Sender);
-  void Image27Click(QObject* Sender);
-  void Image28Click(QObject* Sender);
-  void Image29Click(QObject* Sender);
-  void Image30Click(QObject* Sender);
-  void Image31Click(QObject* Sender);
-  void Image32Click(QObject* Sender);
-  void Image33Click(QObject* Sender);
-  void Image34Click(QObject* Sender);
-  void Image35Click(QObject* Sender);
-  void Image36Click(QObject* Sender);
-  void Image37Click(QObject* Sender);
-  void Image38Click(QObject* Sender);
-  void Image1Click(QObject* Sender);
-  void Image19Click(QObject* Sender);
-  void About1Click(QObject* Sender);
-  void Close1Click(QObject* Sender);
 
  signals:
   // Once, just after the first frame is out: the moment for whatever the
@@ -98,18 +78,22 @@ class TForm1 : public QWidget, public face::FaceView {
   void mouseReleaseEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab and Shift+Tab: the face moves the focus.
+  bool focusNextPrevChild(bool next) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void changeEvent(QEvent* event) override;
 
  private:
   void MakeControls();
   void MakePopupMenu1();
-  void WireHandlers();
   TLabel* LabelAt(std::size_t control) const;
 
   ClipSink clipSink_;
   std::unique_ptr<ClipPlayer> clipPlayer_;
   std::array<QWidget*, face::kStoredOrder.size()> controls_{};  // in stored order
   QMenu* PopupMenu1 = nullptr;
-  std::array<QAction*, face::kMenu.size()> menuItems_{};  // About1, N1, Close1
+  std::array<QAction*, face::kMenu.size()> menuItems_{};  // in kMenu's order
+  FocusMark* focusMark_ = nullptr;
   std::unique_ptr<face::Face> face_;
   bool painted_ = false;
 };

@@ -3,12 +3,10 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
-#include <QFocusFrame>
 #include <QGlyphRun>
 #include <QHash>
 #include <QKeyEvent>
@@ -19,37 +17,47 @@
 #include <QtMath>
 
 #include "face/accessible.h"
+#include "ui/Unit1.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
 
 namespace nimbrel {
 namespace {
 
-QString FromView(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The objectNames the keyboard reaches, in reading order.
-std::vector<QString> ReadingOrder() {
-  std::vector<QString> order;
-  for (const std::size_t control : face::kReadingOrder) order.push_back(FromView(face::kStoredOrder[control].name));
-  return order;
+// The stored control a widget of the window stands for, and the face it
+// belongs to.
+std::size_t ControlOf(const QObject& object) { return face::FindStored(object.objectName().toStdString()); }
+
+// The menu is a window of its own, whose parent is the form.
+face::Face* FaceOf(const QWidget* widget) {
+  for (; widget; widget = widget->parentWidget()) {
+    if (auto* form = qobject_cast<const TForm1*>(widget)) return form->FaceIfMade();
+  }
+  return nullptr;
 }
 
 bool IsHotspot(const QObject& object) {
-  const std::size_t control = face::FindStored(object.objectName().toStdString());
+  const std::size_t control = ControlOf(object);
   return control < face::kStoredOrder.size() && face::kStoredOrder[control].command.kind != face::CommandKind::None;
 }
 
-bool IsDisplay(const QObject& object) {
-  return object.objectName() == FromView(face::kStoredOrder[face::kDisplay].name);
+// The name the face gives a control of the window.
+QString NameOf(const QWidget* widget) {
+  const face::Face* face = FaceOf(widget);
+  return face ? FromUtf8(face->ScreenReaderName(ControlOf(*widget))) : QString();
 }
-
-QString Translated(face::SpokenName name) { return QCoreApplication::translate(name.context, name.text); }
 
 // A hotspot, to assistive technology: a push button whose press action does
 // what a click does.
 class HotspotAccessible : public QAccessibleWidget {
  public:
   explicit HotspotAccessible(TImage* hotspot) : QAccessibleWidget(hotspot, QAccessible::Button) {}
+
+  QString text(QAccessible::Text which) const override {
+    return which == QAccessible::Name ? NameOf(widget()) : QAccessibleWidget::text(which);
+  }
 
   QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
 
@@ -60,26 +68,25 @@ class HotspotAccessible : public QAccessibleWidget {
     }
     // Queued: the screen reader's call returns at once, and an error box
     // the press opens never holds it waiting. Dropped if the hotspot goes.
-    auto* hotspot = static_cast<TImage*>(widget());
+    QWidget* hotspot = widget();
     QMetaObject::invokeMethod(
-        hotspot, [hotspot] { hotspot->Click(); }, Qt::QueuedConnection);
+        hotspot,
+        [hotspot] {
+          if (face::Face* face = FaceOf(hotspot)) face->Press(ControlOf(*hotspot));
+        },
+        Qt::QueuedConnection);
   }
 };
 
-// A label, to assistive technology: static text whose text is its caption.
-// The display is named for what it is and what it shows; the other labels by
-// their caption.
+// A label, to assistive technology: static text whose text is its caption,
+// named as the face names it (the display for what it is and what it shows).
 class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
   explicit LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
+  // Screen readers read a label by its name, not its text.
   QString text(QAccessible::Text which) const override {
-    if (which != QAccessible::Name || !IsDisplay(*label())) return QAccessibleWidget::text(which);
-    // Screen readers read a label by its name, not its text: the display's
-    // says what it is and what it shows.
-    const QString& shown = label()->caption();
-    if (shown.isEmpty()) return Translated(face::NameOf(face::kDisplay));
-    return QCoreApplication::translate(face::kFaceContext, face::kDisplayShowing).arg(shown);
+    return which == QAccessible::Name ? NameOf(widget()) : QAccessibleWidget::text(which);
   }
 
   QAccessible::State state() const override {
@@ -182,8 +189,9 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
   QString text(QAccessible::Text which) const override {
     if (which != QAccessible::Name || !isValid()) return {};
     const std::size_t item = face::FindMenuItem(action_->objectName().toStdString());
-    if (item >= face::kMenu.size()) return action_->text();
-    return QCoreApplication::translate(face::kFaceContext, std::string(face::kMenu[item].spokenName).c_str());
+    const face::Face* face = FaceOf(menu_);
+    if (item >= face::kMenu.size() || !face) return action_->text();
+    return FromUtf8(face->MenuItemName(item));
   }
 
   QAccessible::Role role() const override {
@@ -247,7 +255,10 @@ class MenuAccessible : public QAccessibleWidget {
   }
 
   QString text(QAccessible::Text which) const override {
-    if (which == QAccessible::Name) return QCoreApplication::translate(face::kFaceContext, face::kMenuName);
+    if (which == QAccessible::Name) {
+      const face::Face* face = FaceOf(menu());
+      return face ? FromUtf8(face->MenuName()) : QString();
+    }
     return QAccessibleWidget::text(which);
   }
   ~MenuAccessible() override {
@@ -327,123 +338,37 @@ QAccessibleInterface* FaceInterfaces(const QString& className, QObject* object) 
   return nullptr;
 }
 
-// The focus mark (face::FocusMarkBox) over the face. A QFocusFrame, which
-// screen readers pass over, but placed here rather than by the style.
-class FocusMark : public QFocusFrame {
- public:
-  explicit FocusMark(QWidget* form) : QFocusFrame(form) {
-    setObjectName(QStringLiteral("FocusMark"));
-    hide();
-  }
-
-  void Around(std::size_t control) {
-    const face::Box box = face::FocusMarkBox(control);
-    setGeometry(box.x, box.y, box.width, box.height);
-    raise();
-    show();
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const face::Rgb color = face::kFocusMarkColor;
-    painter.setPen(QPen(QColor(color.red, color.green, color.blue), face::kFocusMarkWidth));
-    painter.setBrush(Qt::NoBrush);
-    const qreal half = face::kFocusMarkWidth / 2.0;
-    painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), face::kFocusMarkRadius,
-                            face::kFocusMarkRadius);
-  }
-};
-
-// Space on the hotspot in focus, the focus mark, and the names in the
-// current language. Enter is not a press of the key in focus: it is equals,
-// wherever the focus is, and goes on to the window.
-class FaceKeyboard : public QObject {
- public:
-  FaceKeyboard(QWidget& form, std::vector<TImage*> hotspots, TLabel& display)
-      : QObject(&form), form_(form), hotspots_(std::move(hotspots)), display_(display), mark_(new FocusMark(&form)) {
-    form_.installEventFilter(this);
-    for (TImage* hotspot : hotspots_) hotspot->installEventFilter(this);
-    display_.installEventFilter(this);
-    Name();
-  }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == &form_) {
-      if (event->type() == QEvent::LanguageChange) Name();
-      return false;
-    }
-    // A hotspot in focus loses it while it is destroyed, no longer a TImage.
-    switch (event->type()) {
-      case QEvent::KeyPress:
-        if (auto* hotspot = qobject_cast<TImage*>(watched);
-            hotspot && PressesInFocus(*static_cast<QKeyEvent*>(event))) {
-          hotspot->Click();
-          return true;
-        }
-        break;
-      case QEvent::FocusIn:
-        mark_->Around(face::FindStored(watched->objectName().toStdString()));
-        break;
-      case QEvent::FocusOut:
-        mark_->hide();
-        break;
-      default:
-        break;
-    }
-    return false;
-  }
-
- private:
-  // Space, with no modifier.
-  static bool PressesInFocus(const QKeyEvent& event) {
-    return event.modifiers() == Qt::NoModifier && event.key() == Qt::Key_Space;
-  }
-
-  void Name() {
-    for (TImage* hotspot : hotspots_) {
-      hotspot->setAccessibleName(Translated(face::NameOf(face::FindStored(hotspot->objectName().toStdString()))));
-    }
-    // The display's name is not stored with it: readers are told to ask again.
-    QAccessibleEvent renamed(&display_, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
-  }
-
-  QWidget& form_;
-  std::vector<TImage*> hotspots_;
-  TLabel& display_;
-  FocusMark* mark_;  // owned by the form
-};
-
 }  // namespace
 
-void OpenToKeyboardAndReaders(QWidget& form) {
+void OpenToReaders() {
   static const bool factoryInstalled = [] {
     QAccessible::installFactory(FaceInterfaces);
     return true;
   }();
   (void)factoryInstalled;
+}
 
-  QWidget* previous = nullptr;
-  std::vector<TImage*> hotspots;
-  TLabel* display = nullptr;
-  for (const QString& name : ReadingOrder()) {
-    auto* control = form.findChild<QWidget*>(name);
-    if (!control) qFatal("the window has no control %s for the keyboard to reach", qPrintable(name));
-    // Tab, not a click: the mouse works the face as it always has.
-    control->setFocusPolicy(Qt::TabFocus);
-    if (previous) QWidget::setTabOrder(previous, control);
-    previous = control;
-    if (auto* hotspot = qobject_cast<TImage*>(control)) hotspots.push_back(hotspot);
-    if (auto* label = qobject_cast<TLabel*>(control)) display = label;
-  }
-  if (!display) qFatal("the display is not a label");
-  // The window starts on the display, where a screen reader begins to read:
-  // Qt's own choice follows the order of creation, not the order of Tab.
-  display->setFocus();
-  new FaceKeyboard(form, std::move(hotspots), *display);
+FocusMark::FocusMark(QWidget* form) : QFocusFrame(form) {
+  setObjectName(QStringLiteral("FocusMark"));
+  hide();
+}
+
+void FocusMark::Around(std::size_t control) {
+  const face::Box box = face::FocusMarkBox(control);
+  setGeometry(box.x, box.y, box.width, box.height);
+  raise();
+  show();
+}
+
+void FocusMark::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing);
+  const face::Rgb color = face::kFocusMarkColor;
+  painter.setPen(QPen(QColor(color.red, color.green, color.blue), face::kFocusMarkWidth));
+  painter.setBrush(Qt::NoBrush);
+  const qreal half = face::kFocusMarkWidth / 2.0;
+  painter.drawRoundedRect(QRectF(rect()).adjusted(half, half, -half, -half), face::kFocusMarkRadius,
+                          face::kFocusMarkRadius);
 }
 
 }  // namespace nimbrel

@@ -1,7 +1,8 @@
-// Nimbrel's entry: the command line (face/command_line.h), the decimal separator
-// from the user's locale, the application with its title and icon, the window
-// Form1 from its stored layout, then the event loop until the window closes;
-// the start-up tuning (start_up.h) around them.
+// Nimbrel's entry: the command line (face/command_line.h), the application
+// with its title and icon, the window Form1 from its stored layout (which
+// takes the decimal separator and the language from the user's locale), then
+// the event loop until the window closes; the start-up tuning (start_up.h)
+// around them.
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,6 @@
 #include "ui/screen_reader.h"
 #include "ui/session_bus.h"
 #include "ui/start_up.h"
-#include "ui/translations.h"
-#include "ui/user_locale.h"
 
 namespace {
 
@@ -61,8 +60,6 @@ int main(int argc, char* argv[]) {
   nimbrel::KeepToExistingSessionBus();
   nimbrel::StartUpTuning startUp;
 
-  nimbrel::ReadDecimalPointChar();
-
   // Qt is shown only the program name: the command line is ours, read above.
   int qtArgc = 1;
   char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("nimbrel"), nullptr};
@@ -77,10 +74,6 @@ int main(int argc, char* argv[]) {
   heldMessages.clear();
 
   QApplication::setApplicationName(nimbrel::ApplicationTitle(qtArgv[0]));
-  nimbrel::LocaleWatcher localeWatcher;
-  app.installEventFilter(&localeWatcher);
-  // Before the window exists: it names its controls for screen readers.
-  nimbrel::InstallTranslations(app);
 
   nimbrel::TForm1 Form1;
   // Reading results aloud: asked for, or wanted because a screen reader runs.

@@ -58,8 +58,4 @@ const QPixmap& TImage::Shown() {
   return larger_;
 }
 
-void TImage::Click() {
-  if (OnClick) OnClick();
-}
-
 }  // namespace nimbrel

@@ -5,9 +5,7 @@
 // are made to work by picture-less TImages lying over them (hotspots). Mouse
 // presses go on to the window, whose face applies the click rule
 // (face/click_rule.h); a TImage is here for what only a widget can carry: the
-// picture, the cursor, the keyboard's focus and a screen reader's action.
-
-#include <functional>
+// picture, the cursor, the keyboard's focus and a screen reader's interface.
 
 #include <QPixmap>
 #include <QWidget>
@@ -34,13 +32,6 @@ class TImage : public QWidget {
   // that one instead, at the same place and logical size.
   const QString& pictureFile() const { return pictureFile_; }
   void setPictureFile(const QString& path);
-
-  // The click handler: a handler of the form, which hands the hotspot's
-  // command to the face.
-  std::function<void()> OnClick;
-
-  // Does what a click does, for the keyboard's focus and screen readers.
-  void Click();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

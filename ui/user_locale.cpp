@@ -1,27 +1,19 @@
 #include "ui/user_locale.h"
 
-#include <QCoreApplication>
-#include <QEvent>
+#include <vector>
 
-#include "engine/number_text.h"
-#include "face/rules.h"
+#include <QStringList>
 
 namespace nimbrel {
 
-char DecimalSeparatorOf(const QLocale& locale) {
-  return face::DecimalSeparatorFor(locale.decimalPoint().toStdString());
-}
+std::string LocaleSeparator(const QLocale& locale) { return locale.decimalPoint().toStdString(); }
 
-// QLocale() is the user's locale unless a test has set another default.
-void ReadDecimalPointChar() { DecimalPointChar = DecimalSeparatorOf(QLocale()); }
+face::Language SpokenLanguage(const QLocale& locale) {
+  std::vector<std::string> languages;
+  for (const QString& language : locale.uiLanguages()) languages.push_back(language.toStdString());
+  return face::LanguageFor(languages);
+}
 
 bool RightToLeftLocale() { return QLocale().textDirection() == Qt::RightToLeft; }
-
-bool LocaleWatcher::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == QCoreApplication::instance() && event->type() == QEvent::LocaleChange) {
-    ReadDecimalPointChar();
-  }
-  return QObject::eventFilter(watched, event);
-}
 
 }  // namespace nimbrel

@@ -1,32 +1,26 @@
 #pragma once
-// What the calculator takes from the user's locale: the decimal separator the
-// number texts use (DecimalPointChar), read at start-up and again whenever the
-// desktop reports that the locale changed, and whether the locale writes right
-// to left, which decides once how the display label grows.
+// What the calculator takes from the user's locale: the text of its decimal
+// separator (the face decides what the number texts use), the languages the
+// user reads, and whether the locale writes right to left, which decides once
+// how the display label grows. QLocale() is the user's locale unless a test
+// has set another default.
+
+#include <string>
 
 #include <QLocale>
-#include <QObject>
+
+#include "face/spoken_names.h"
 
 namespace nimbrel {
 
-// The locale's decimal separator by the face's rule (face/rules.h,
-// DecimalSeparatorFor): "." unless it is one usable byte.
-char DecimalSeparatorOf(const QLocale& locale);
+// The locale's decimal separator, as it writes it (UTF-8).
+std::string LocaleSeparator(const QLocale& locale = QLocale());
 
-// Sets DecimalPointChar from the user's locale.
-void ReadDecimalPointChar();
+// The language a screen reader is spoken to in, from the locale's interface
+// languages (face::LanguageFor).
+face::Language SpokenLanguage(const QLocale& locale = QLocale());
 
 // Whether the user's locale writes right to left.
 bool RightToLeftLocale();
-
-// Reads DecimalPointChar again each time the application is told that the
-// locale changed. Install on the QApplication object.
-class LocaleWatcher : public QObject {
- public:
-  using QObject::QObject;
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-};
 
 }  // namespace nimbrel

@@ -13,6 +13,7 @@
 #include "win32/error_box.h"
 #include "win32/float_control.h"
 #include "win32/system_library.h"
+#include "win32/user_locale.h"
 
 namespace nimbrel::win32 {
 
@@ -71,10 +72,11 @@ TForm1::TForm1(Application& application, ClipSink clipSink)
       measuring_(CreateCompatibleDC(nullptr)) {
   if (!measuring_) throw std::runtime_error("no device context to measure the labels with");
   MakePopupMenu1();
-  face_ = std::make_unique<face::Face>(*this, rightToLeft_);
+  face_ = std::make_unique<face::Face>(*this, rightToLeft_, SpokenLanguage());
+  face_->SetDecimalSeparator(LocaleSeparator());
+  taskbarCreated_ = RegisterWindowMessageW(L"TaskbarCreated");
   MakeWindow();
-  access_ = std::make_unique<FaceAccess>(handle_, *face_, UserLanguage(), scale_);
-  FormCreate(nullptr);
+  access_ = std::make_unique<FaceAccess>(handle_, *face_, scale_);
 }
 
 TForm1::~TForm1() {
@@ -206,6 +208,10 @@ void TForm1::PlayClips(const std::vector<ClipId>& clips) {
   PlaySystemSound(reinterpret_cast<LPCSTR>(sequence_.data()), nullptr, SND_MEMORY | SND_ASYNC);
 }
 
+void TForm1::ShowFocus(std::size_t control) {
+  if (access_) access_->FocusMoved(control);
+}
+
 void TForm1::ShowErrorBox(const std::string& text) {
   // A floating-point error may have left the control word changed: it is
   // made the program's again.
@@ -268,27 +274,12 @@ std::string TForm1::ClipboardText() {
   return Utf8(text);
 }
 
-void TForm1::FormCreate(TObject*) {}
-void TForm1::Image2Click(TObject*) { face_->Execute(face::CommandAt("Image2")); }
-void TForm1::Image4Click(TObject*) { face_->Execute(face::CommandAt("Image4")); }
-void TForm1::Image5Click(TObject*) { face_->Execute(face::CommandAt("Image5")); }
-void TForm1::Image6Click(TObject*) { face_->Execute(face::CommandAt("Image6")); }
-void TForm1::Image27Click(TObject*) { face_->Execute(face::CommandAt("Image27")); }
-void TForm1::Image28Click(TObject*) { face_->Execute(face::CommandAt("Image28")); }
-void TForm1::Image29Click(TObject*) { face_->Execute(face::CommandAt("Image29")); }
-void TForm1::Image30Click(TObject*) { face_->Execute(face::CommandAt("Image30")); }
-void TForm1::Image31Click(TObject*) { face_->Execute(face::CommandAt("Image31")); }
-void TForm1::Image32Click(TObject*) { face_->Execute(face::CommandAt("Image32")); }
-void TForm1::Image33Click(TObject*) { face_->Execute(face::CommandAt("Image33")); }
-void TForm1::Image34Click(TObject*) { face_->Execute(face::CommandAt("Image34")); }
-void TForm1::Image35Click(TObject*) { face_->Execute(face::CommandAt("Image35")); }
-void TForm1::Image36Click(TObject*) { face_->Execute(face::CommandAt("Image36")); }
-void TForm1::Image37Click(TObject*) { face_->Execute(face::CommandAt("Image37")); }
-void TForm1::Image38Click(TObject*) { face_->Execute(face::CommandAt("Image38")); }
-void TForm1::Image1Click(TObject*) { face_->Execute(face::CommandAt("Image1")); }
-void TForm1::Image19Click(TObject*) { face_->Execute(face::CommandAt("Image19")); }
-void TForm1::About1Click(TObject*) { face_->Execute(face::kMenu[face::MenuIndex("About1")].command); }
-void TForm1::Close1Click(TObject*) { face_->Execute(face::kMenu[face::MenuIndex("Close1")].command); }
+void TForm1::FollowLocaleChange() {
+  // The user's locale as it is now becomes the thread's, whose separator the
+  // face then takes.
+  SetThreadLocale(LOCALE_USER_DEFAULT);
+  face_->SetDecimalSeparator(LocaleSeparator());
+}
 
 void TForm1::DropClosingClick() {
   // A click elsewhere closes the menu and is left in the queue; it must not
@@ -363,6 +354,10 @@ bool TForm1::KeyDown(WPARAM key) {
       return face_->KeyNamed(face::NamedKey::C, HeldModifiers());
     case 'V':
       return face_->KeyNamed(face::NamedKey::V, HeldModifiers());
+    case VK_TAB:
+      return face_->KeyNamed(face::NamedKey::Tab, HeldModifiers());
+    case VK_SPACE:
+      return face_->KeyNamed(face::NamedKey::Space, HeldModifiers());
     default:
       return false;
   }
@@ -395,7 +390,14 @@ LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
                      (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST && message != WM_MOUSEMOVE);
   if (input && !IsWindowEnabled(handle_)) return 0;
   if (LRESULT result = 0; access_ && access_->Handle(message, wParam, lParam, result)) return result;
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    FollowLocaleChange();
+    return 0;
+  }
   switch (message) {
+    case WM_SETTINGCHANGE:  // WM_WININICHANGE
+      FollowLocaleChange();
+      break;
     case WM_ERASEBKGND:
       return 1;  // the face is painted whole, grey included
     case WM_PAINT:

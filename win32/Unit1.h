@@ -7,12 +7,12 @@
 //
 // TForm1 is the face's view: its window procedure turns the system's
 // messages into calls of the Face it owns (the left button in client
-// coordinates, the menu's requests, keys) and carries out what the Face asks
-// (a label's caption and place, a clip through PlaySoundA, the error box, the
-// menu, the clipboard, closing). Every click travels one road: hotspot ->
-// Face -> clip -> key operation -> caption of Label1. The handlers named after
-// the controls (Image33Click, About1Click, ...) hand their control's command
-// to the Face.
+// coordinates, the menu's requests, keys, the locale's changes) and carries
+// out what the Face asks (a label's caption and place, a clip through
+// PlaySoundA, the keyboard's focus, the error box, the menu, the clipboard,
+// closing). Every click travels one road: hotspot -> Face (its click
+// handler) -> clip -> key operation -> caption of Label1; screen readers
+// reach the same handlers through the face (accessible.h).
 
 #include <windows.h>
 
@@ -32,12 +32,6 @@
 namespace nimbrel::win32 {
 
 class Application;
-
-// What a handler is told it was called by; the handlers ignore it.
-class TObject {
- public:
-  virtual ~TObject() = default;
-};
 
 class TForm1 : public face::FaceView {
  public:
@@ -65,34 +59,12 @@ class TForm1 : public face::FaceView {
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
   void PlayClips(const std::vector<ClipId>& clips) override;
+  void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
   std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
   void Close() override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
-
-  // Handlers, each named after its control and event; Sender is ignored.
-  void FormCreate(TObject* Sender);
-  void Image2Click(TObject* Sender);
-  void Image4Click(TObject* Sender);
-  void Image5Click(TObject* Sender);
-  void Image6Click(TObject* Sender);
-  void Image27Click(TObject* Sender);
-  void Image28Click(TObject* Sender);
-  void Image29Click(TObject* Sender);
-  void Image30Click(TObject* Sender);
-  void Image31Click(TObject* Sender);
-  void Image32Click(TObject* Sender);
-  void Image33Click(TObject* Sender);
-  void Image34Click(TObject* Sender);
-  void Image35Click(TObject* Sender);
-  void Image36Click(TObject* Sender);
-  void Image37Click(TObject* Sender);
-  void Image38Click(TObject* Sender);
-  void Image1Click(TObject* Sender);
-  void Image19Click(TObject* Sender);
-  void About1Click(TObject* Sender);
-  void Close1Click(TObject* Sender);
 
  private:
   static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -105,6 +77,7 @@ class TForm1 : public face::FaceView {
   // Fonts and picture for another scale; the caller resizes and repaints.
   void SetScale(FaceScale scale);
   void DropClosingClick();
+  void FollowLocaleChange();
   void Paint();
   bool SetCursorFor(POINT client) const;
   bool KeyDown(WPARAM key);
@@ -122,6 +95,7 @@ class TForm1 : public face::FaceView {
   bool dropRightUp_ = false;
   bool releasingCapture_ = false;  // the left release lets go of the capture
   HMENU popupMenu1_ = nullptr;
+  UINT taskbarCreated_ = 0;              // the task bar made anew, when the locale may have changed too
   std::vector<unsigned char> sequence_;  // the WAVE file of the sequence playing
   HWND handle_ = nullptr;
   std::unique_ptr<face::Face> face_;

@@ -63,20 +63,22 @@ BSTR NewString(const wchar_t* text, std::size_t length) {
   return LoadCom().sysAllocStringLen(text, static_cast<UINT>(length));
 }
 
-constexpr LONG kChildCount = static_cast<LONG>(face::kReadingOrder.size());
+constexpr LONG kChildCount = static_cast<LONG>(face::kScreenReaderOrder.size());
 
 LONG ChildIdOf(std::size_t control) {
-  for (std::size_t i = 0; i < face::kReadingOrder.size(); ++i) {
-    if (face::kReadingOrder[i] == control) return static_cast<LONG>(i + 1);
+  for (std::size_t i = 0; i < face::kScreenReaderOrder.size(); ++i) {
+    if (face::kScreenReaderOrder[i] == control) return static_cast<LONG>(i + 1);
   }
   return CHILDID_SELF;
 }
+
+bool Presses(std::size_t control) { return face::kStoredOrder[control].command.kind != face::CommandKind::None; }
 
 // The control a child id stands for; nothing for the client itself or an id
 // out of range.
 std::optional<std::size_t> ControlOf(const VARIANT& child) {
   if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > kChildCount) return std::nullopt;
-  return face::kReadingOrder[static_cast<std::size_t>(child.lVal - 1)];
+  return face::kScreenReaderOrder[static_cast<std::size_t>(child.lVal - 1)];
 }
 
 bool IsSelf(const VARIANT& child) { return child.vt == VT_I4 && child.lVal == CHILDID_SELF; }
@@ -169,10 +171,7 @@ class FaceAccessible final : public IAccessible {
       *name = NewString(text, static_cast<std::size_t>(length));
       return *name ? S_OK : E_OUTOFMEMORY;
     }
-    if (*target.control == face::kDisplay) {
-      return Text(name, face::DisplayName(access_->Face().registers().DisplayText, access_->Language()));
-    }
-    return Text(name, face::Translated(face::NameOf(*target.control), access_->Language()));
+    return Text(name, access_->Face().ScreenReaderName(*target.control));
   }
 
   HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override {
@@ -200,16 +199,17 @@ class FaceAccessible final : public IAccessible {
   HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
     return Number(child, role, [](std::optional<std::size_t> control) -> LONG {
       if (!control) return ROLE_SYSTEM_CLIENT;
-      return *control == face::kDisplay ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_PUSHBUTTON;
+      return face::RoleOf(*control) == face::AccessibleRole::StaticText ? ROLE_SYSTEM_STATICTEXT
+                                                                        : ROLE_SYSTEM_PUSHBUTTON;
     });
   }
 
   HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
     return Number(child, state, [this](std::optional<std::size_t> control) -> LONG {
-      LONG bits = STATE_SYSTEM_FOCUSABLE;
+      LONG bits = !control || face::InReadingOrder(*control) ? STATE_SYSTEM_FOCUSABLE : 0;
       if (control) {
-        if (access_->HasKeyboardFocus() && access_->Focus() == *control) bits |= STATE_SYSTEM_FOCUSED;
-        if (*control == face::kDisplay) bits |= STATE_SYSTEM_READONLY;
+        if (access_->HasKeyboardFocus() && access_->Face().Focus() == *control) bits |= STATE_SYSTEM_FOCUSED;
+        if (face::RoleOf(*control) == face::AccessibleRole::StaticText) bits |= STATE_SYSTEM_READONLY;
       }
       // While the error box is open the face takes nothing.
       if (!IsWindowEnabled(access_->Window())) bits |= STATE_SYSTEM_UNAVAILABLE;
@@ -222,7 +222,7 @@ class FaceAccessible final : public IAccessible {
     Empty(focus);
     if (!access_) return CO_E_OBJNOTCONNECTED;
     if (!access_->HasKeyboardFocus()) return S_FALSE;
-    SetChild(focus, ChildIdOf(access_->Focus()));
+    SetChild(focus, ChildIdOf(access_->Face().Focus()));
     return S_OK;
   }
 
@@ -239,8 +239,8 @@ class FaceAccessible final : public IAccessible {
     const Target target = Resolve(child);
     if (FAILED(target.failure)) return target.failure;
     const std::optional<std::size_t> control = target.control;
-    if (!control || *control == face::kDisplay) return DISP_E_MEMBERNOTFOUND;
-    return Text(action, face::Translated(face::kPressAction, access_->Language()));
+    if (!control || !Presses(*control)) return DISP_E_MEMBERNOTFOUND;
+    return Text(action, access_->Face().PressActionName());
   }
 
   // Only the focus can be taken: Tab's focus, moved to the child.
@@ -248,10 +248,10 @@ class FaceAccessible final : public IAccessible {
     if (!access_) return CO_E_OBJNOTCONNECTED;
     const std::optional<std::size_t> control = ControlOf(child);
     if (!control) return E_INVALIDARG;
-    if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
+    if (flags != SELFLAG_TAKEFOCUS || !face::InReadingOrder(*control)) return DISP_E_MEMBERNOTFOUND;
     if (!IsWindowEnabled(access_->Window())) return E_FAIL;
     SetFocus(access_->Window());
-    access_->MoveFocus(*control);
+    access_->Face().FocusOn(*control);
     return S_OK;
   }
 
@@ -328,7 +328,7 @@ class FaceAccessible final : public IAccessible {
     const Target target = Resolve(child);
     if (FAILED(target.failure)) return target.failure;
     const std::optional<std::size_t> control = target.control;
-    if (!control || *control == face::kDisplay) return DISP_E_MEMBERNOTFOUND;
+    if (!control || !Presses(*control)) return DISP_E_MEMBERNOTFOUND;
     if (!IsWindowEnabled(access_->Window())) return E_FAIL;
     access_->QueuePress(*control);
     return S_OK;
@@ -380,8 +380,8 @@ class FaceAccessible final : public IAccessible {
     const POINT from = CenterOf(access_->Face().Bounds(control));
     std::optional<LONG> best;
     long bestScore = 0;
-    for (std::size_t i = 0; i < face::kReadingOrder.size(); ++i) {
-      const POINT to = CenterOf(access_->Face().Bounds(face::kReadingOrder[i]));
+    for (std::size_t i = 0; i < face::kScreenReaderOrder.size(); ++i) {
+      const POINT to = CenterOf(access_->Face().Bounds(face::kScreenReaderOrder[i]));
       const bool across = direction == NAVDIR_LEFT || direction == NAVDIR_RIGHT;
       const long along = direction == NAVDIR_LEFT    ? from.x - to.x
                          : direction == NAVDIR_RIGHT ? to.x - from.x
@@ -402,8 +402,8 @@ class FaceAccessible final : public IAccessible {
   FaceAccess* access_;
 };
 
-FaceAccess::FaceAccess(HWND window, face::Face& face, face::Language language, const FaceScale& scale)
-    : window_(window), face_(face), language_(language), scale_(scale), focus_(face::kReadingOrder.front()) {}
+FaceAccess::FaceAccess(HWND window, face::Face& face, const FaceScale& scale)
+    : window_(window), face_(face), scale_(scale), marked_(face.Focus()) {}
 
 FaceAccess::~FaceAccess() {
   Disconnect();
@@ -427,31 +427,13 @@ bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
       return result != 0;
     case WM_SETFOCUS:
       InvalidateMark();
-      NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildIdOf(focus_));
+      NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildIdOf(face_.Focus()));
       return false;
     case WM_KILLFOCUS:
       InvalidateMark();
       return false;
-    case WM_KEYDOWN: {
-      const bool shift = GetKeyState(VK_SHIFT) < 0;
-      const bool other = GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0;
-      if (wParam == VK_TAB && !other) {
-        MoveFocus(face::NextInReadingOrder(focus_, shift));
-        return true;
-      }
-      // Space presses the hotspot in focus, as a click would; on the
-      // display it goes on to the window, which types nothing for it.
-      const face::Command command = face::kStoredOrder[focus_].command;
-      if (wParam == VK_SPACE && !shift && !other && command.kind != face::CommandKind::None) {
-        face_.Execute(command);
-        return true;
-      }
-      return false;
-    }
     case kPressMessage:
-      if (wParam < face::kStoredOrder.size() && IsWindowEnabled(window_)) {
-        face_.Execute(face::kStoredOrder[wParam].command);
-      }
+      if (wParam < face::kStoredOrder.size() && IsWindowEnabled(window_)) face_.Press(wParam);
       return true;
     default:
       return false;
@@ -472,34 +454,29 @@ LRESULT FaceAccess::GetObject(WPARAM wParam) {
   return result > 0 ? result : 0;
 }
 
-void FaceAccess::MoveFocus(std::size_t control) {
-  if (control == focus_) return;
+void FaceAccess::FocusMoved(std::size_t control) {
   InvalidateMark();
-  focus_ = control;
+  marked_ = control;
   InvalidateMark();
-  if (HasKeyboardFocus()) NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildIdOf(focus_));
+  if (HasKeyboardFocus()) NotifyWinEvent(EVENT_OBJECT_FOCUS, window_, OBJID_CLIENT, ChildIdOf(control));
 }
 
 void FaceAccess::QueuePress(std::size_t control) const { PostMessageW(window_, kPressMessage, control, 0); }
 
 void FaceAccess::InvalidateMark() const {
-  RECT rect = scale_.ToScreen(face::FocusMarkBox(focus_));
+  RECT rect = scale_.ToScreen(face::FocusMarkBox(marked_));
   InflateRect(&rect, 1, 1);  // what rounding to the screen's pixels may reach
   InvalidateRect(window_, &rect, FALSE);
 }
 
 void FaceAccess::PaintMark(HDC dc) const {
-  if (HasKeyboardFocus()) PaintFocusMark(dc, focus_, scale_);
+  if (HasKeyboardFocus()) PaintFocusMark(dc, marked_, scale_);
 }
 
 void FaceAccess::DisplayChanged() const {
   const LONG display = ChildIdOf(face::kDisplay);
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, display);
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, display);
-}
-
-face::Language UserLanguage() {
-  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_ARABIC ? face::Language::Arabic : face::Language::English;
 }
 
 }  // namespace nimbrel::win32

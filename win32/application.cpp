@@ -8,7 +8,6 @@
 #include "win32/app_title.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
-#include "win32/user_locale.h"
 
 namespace nimbrel::win32 {
 
@@ -29,7 +28,6 @@ Application::~Application() {
 
 void Application::Initialize() {
   title_ = ThisApplicationTitle();
-  taskbarCreated_ = RegisterWindowMessageA("TaskbarCreated");
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
@@ -101,14 +99,7 @@ LRESULT CALLBACK Application::WndProc(HWND window, UINT message, WPARAM wParam, 
 }
 
 LRESULT Application::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
-    FollowLocaleChange();
-    return 0;
-  }
   switch (message) {
-    case WM_SETTINGCHANGE:  // WM_WININICHANGE
-      FollowLocaleChange();
-      break;
     case WM_CLOSE:
       // The task bar's Close: the program ends as the form closes.
       if (form_) SendMessageW(form_, WM_CLOSE, 0, 0);

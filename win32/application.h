@@ -3,8 +3,7 @@
 // records the module whose resources the program uses, knows the program's
 // title, and keeps a window of its own, of no size, that owns the form and
 // stands for the program on the task bar (a button titled with the title and
-// wearing the MAINICON); the task bar's Close closes the form. It follows the
-// user's locale when the system says its settings changed, and runs the
+// wearing the MAINICON); the task bar's Close closes the form. It runs the
 // message loop until the form is gone.
 //
 // The face shows the errors of what it runs itself. Anything else that
@@ -59,7 +58,6 @@ class Application {
   std::string title_;
   HWND handle_ = nullptr;
   HWND form_ = nullptr;
-  UINT taskbarCreated_ = 0;
   std::exception_ptr held_;
 };
 

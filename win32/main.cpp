@@ -2,9 +2,10 @@
 // command line (--version, --help and an unknown argument answer without a
 // window: console_answer.h), then in the order the program has always
 // started: the sound DLL loaded (from the system folder), the module handle
-// recorded, the floating-point control word set, the decimal separator read
-// from the thread's locale, the application with its title and icon, the
-// window Form1 from its stored layout (reading results aloud when
+// recorded, the floating-point control word set, the application with its
+// title and icon, the window Form1 from its stored layout (which takes the
+// decimal separator and the language from the user's locale; reading results
+// aloud when
 // --read-results asks for it or a screen reader runs), then the message loop
 // until the window closes.
 
@@ -22,7 +23,6 @@
 #include "win32/console_answer.h"
 #include "win32/float_control.h"
 #include "win32/system_library.h"
-#include "win32/user_locale.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything can load a DLL: DLLs come from the system folder alone,
@@ -38,7 +38,6 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   nimbrel::win32::LoadSystemSound();
   nimbrel::win32::Application application(GetModuleHandleA(nullptr));
   nimbrel::win32::SetFloatingPointControl();
-  nimbrel::win32::ReadDecimalPointChar();
   try {
     application.Initialize();
     nimbrel::win32::TForm1 Form1(application);

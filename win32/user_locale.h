@@ -1,19 +1,23 @@
 #pragma once
-// What the calculator takes from the user's locale on Windows: the decimal
-// separator the number texts use (DecimalPointChar), by the face's rule
-// (face/rules.h, DecimalSeparatorFor). It is read from the
-// thread's locale at start-up, and again whenever the system says that its
-// settings changed or that the task bar was made anew (then after taking the
-// user's current locale as the thread's). Whether the locale reads right to
+// What the calculator takes from the user's locale on Windows: the text of
+// the thread's decimal separator (LOCALE_SDECIMAL; the face decides what the
+// number texts use), and the languages the user reads. The window reads the
+// separator at its start, and again whenever the system says that its
+// settings changed or that the task bar was made anew, after taking the
+// user's current locale as the thread's. Whether the locale reads right to
 // left is face_paint.h's RightToLeftLocale.
+
+#include <string>
+
+#include "face/spoken_names.h"
 
 namespace nimbrel::win32 {
 
-// Sets DecimalPointChar from GetThreadLocale()'s LOCALE_SDECIMAL.
-void ReadDecimalPointChar();
+// GetThreadLocale()'s decimal separator (UTF-8); empty when it cannot be read.
+std::string LocaleSeparator();
 
-// Takes the user's locale as the thread's (SetThreadLocale(LOCALE_USER_DEFAULT))
-// and reads DecimalPointChar again: on WM_SETTINGCHANGE and "TaskbarCreated".
-void FollowLocaleChange();
+// The language a screen reader is spoken to in, from the user's interface
+// languages in their order of preference (face::LanguageFor).
+face::Language SpokenLanguage();
 
 }  // namespace nimbrel::win32

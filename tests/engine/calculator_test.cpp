@@ -1,11 +1,11 @@
-// Key sequences pressed through the keypad table and PressKey, the road the
-// window takes. Keys are typed as in calc-keys: 0-9 + - * / = and C (clear).
+// Key sequences pressed through the keypad table and OperateKey, as the
+// window presses them. Keys are typed as in calc-keys: 0-9 + - * / = and C
+// (clear).
 
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/errors.h"
@@ -47,6 +47,7 @@ TEST_P(KeySequences, ShowsDisplayAfterEachKey) {
   const SequenceRow& row = GetParam();
   testing::SeparatorGuard sep(row.sep);
   Calculator calc;
+  calc.SetDecimalSeparator(row.sep);
   const std::string shown = Press(calc, row.keys);
   const std::string ellipsis = "... | ";
   if (row.shown.starts_with(ellipsis)) {
@@ -159,59 +160,50 @@ TEST(KeySequences, SeparatorChangedBetweenKeys) {
   testing::SeparatorGuard sep('.');
   Calculator calc;
   EXPECT_EQ(Press(calc, "1 / 2 ="), "1 | 0 | 2 | 0.5");
-  DecimalPointChar = ',';
+  calc.SetDecimalSeparator(',');
   EXPECT_EQ(Press(calc, "+"), "!'0.5' is not a valid floating point value.");
   EXPECT_EQ(calc.registers().PendingOp, kOpAdd);
   EXPECT_EQ(calc.registers().FirstOperand, 1.0);
 }
 
-// What the window sees of one key press, in order.
-class RecordingFace final : public KeyFace {
- public:
-  void PlayClip(ClipId clip) override { log.push_back("clip " + std::to_string(clip)); }
-  void ShowDisplay(const std::string& text) override { log.push_back("show " + text); }
-  std::vector<std::string> log;
-};
-
-TEST(PressKey, ClipThenRegistersThenDisplay) {
+// The calculator's separator is its own: the tools' default does not reach it.
+TEST(KeySequences, SeparatorIsTheCalculators) {
+  testing::SeparatorGuard sep(',');
   Calculator calc;
-  RecordingFace face;
-  PressKey(KeyAt("Image6"), calc, face);   // 7
-  PressKey(KeyAt("Image2"), calc, face);   // clear: no clip
-  PressKey(KeyAt("Image28"), calc, face);  // 0 replaces the lone 0
-  EXPECT_EQ(face.log, (std::vector<std::string>{"clip 7", "show 7", "show 0", "clip 10", "show 0"}));
+  EXPECT_EQ(Press(calc, "1 / 4 ="), "1 | 0 | 4 | 0.25");
+  Calculator comma;
+  comma.SetDecimalSeparator(',');
+  EXPECT_EQ(Press(comma, "1 / 4 ="), "1 | 0 | 4 | 0,25");
 }
 
-TEST(PressKey, FailureSkipsTheDisplayStep) {
+// A failing key stops at the failing step: what ran before it stays.
+TEST(OperateKey, FailureLeavesWhatRanBeforeIt) {
   Calculator calc;
-  RecordingFace face;
-  EXPECT_THROW(PressKey(KeyAt("Image34"), calc, face), EConvertError);  // divide on the empty display
-  EXPECT_THROW(PressKey(KeyAt("Image27"), calc, face), EConvertError);  // equals
-  EXPECT_EQ(face.log, (std::vector<std::string>{"clip 14", "clip 15"}));
+  EXPECT_THROW(OperateKey(KeyByLegend('/'), calc), EConvertError);  // divide on the empty display
   EXPECT_EQ(calc.registers().PendingOp, kOpDivide);
+  EXPECT_THROW(OperateKey(KeyByLegend('='), calc), EConvertError);
+  EXPECT_EQ(calc.registers().DisplayText, "");
+  OperateKey(KeyByLegend('7'), calc);
+  OperateKey(KeyByLegend('C'), calc);
+  OperateKey(KeyByLegend('0'), calc);  // 0 replaces the lone 0
+  EXPECT_EQ(calc.registers().DisplayText, "0");
 }
 
-// What the front ends rely on: a key is found by what the user types, and
-// no two keys share a legend, a hotspot or a clip.
-TEST(Keypad, LegendsHotspotsAndClipsAreDistinct) {
+// No two keys share a legend, and only operators carry a code, each its own.
+TEST(Keypad, LegendsAndCodesAreDistinct) {
   std::set<char> legends;
-  std::set<std::string_view> hotspots;
-  std::set<ClipId> clips;
+  std::set<std::int32_t> codes;
   for (const KeyRow& row : kKeypad) {
     EXPECT_TRUE(legends.insert(row.legend).second) << row.legend;
-    EXPECT_TRUE(hotspots.insert(row.hotspot).second) << row.hotspot;
     EXPECT_EQ(FindKeyByLegend(row.legend), &row) << row.legend;
-    for (char typed : row.typed) EXPECT_EQ(FindKeyByTyped(typed), &row) << row.legend << " typed as " << int(typed);
     EXPECT_EQ(row.kind == KeyKind::Operator, row.op != kOpNone) << row.legend;
-    if (row.clip != kNoClip) {
-      EXPECT_TRUE(IsClipId(row.clip) && clips.insert(row.clip).second) << row.legend;
+    if (row.op != kOpNone) {
+      EXPECT_TRUE(codes.insert(row.op).second) << row.legend;
     }
   }
-  EXPECT_EQ(clips.size(), 15u);  // all but the clear key speak
-  EXPECT_FALSE(clips.contains(kGreetingClip));
+  EXPECT_EQ(codes, (std::set<std::int32_t>{kOpAdd, kOpMultiply, kOpDivide, kOpSubtract}));
   EXPECT_EQ(FindKeyByLegend('x'), nullptr);
-  EXPECT_EQ(FindKeyByTyped('\0'), nullptr);
-  EXPECT_EQ(FindKeyByTyped('c'), nullptr);
+  EXPECT_EQ(FindKeyByLegend('\0'), nullptr);
 }
 
 }  // namespace

@@ -7,12 +7,12 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/number_text.h"
 #include "face/accessible.h"
 #include "face/face.h"
 #include "face/rules.h"
@@ -23,8 +23,8 @@ namespace nimbrel::face {
 namespace {
 
 // What a window was asked to do, one line each: "clip 7", "clips 15 1 5",
-// "show 15",
-// "box <text>", "menu at 10,20" / "menu at corner", "close", "copy <text>".
+// "show 15", "focus Image33", "box <text>", "menu at 10,20" / "menu at
+// corner", "close", "copy <text>".
 class RecordingView final : public FaceView {
  public:
   void ShowLabel(std::size_t control, std::string_view caption, const Box& bounds) override {
@@ -42,6 +42,7 @@ class RecordingView final : public FaceView {
     for (const ClipId clip : clips) line += " " + std::to_string(clip);
     log.push_back(line);
   }
+  void ShowFocus(std::size_t control) override { log.push_back("focus " + std::string(kStoredOrder[control].name)); }
   void ShowErrorBox(const std::string& text) override { log.push_back("box " + text); }
   std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) override {
     log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at corner");
@@ -68,13 +69,8 @@ class RecordingView final : public FaceView {
   bool failingClips = false;
 };
 
-// A face with the separator "." for the duration of a test.
 struct FaceFixture : ::testing::Test {
-  FaceFixture() {
-    DecimalPointChar = '.';
-    view.log.clear();  // the empty display shown at the start
-  }
-  ~FaceFixture() override { DecimalPointChar = '.'; }
+  FaceFixture() { view.log.clear(); }  // the empty display shown at the start
   RecordingView view;
   Face face{view, false};
 };
@@ -145,8 +141,9 @@ INSTANTIATE_TEST_SUITE_P(Rows, Gestures, ::testing::ValuesIn(kGestureRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Keys by what a keyboard reports: "t:12+3" types characters, "Enter",
-// "Escape", "Delete", "Menu", "Shift+F10", "Ctrl+C", "Ctrl+V", "Ctrl+Insert",
-// "Shift+Insert", "Ctrl+t:7" (a character with Ctrl held).
+// "Escape", "Delete", "Tab", "Shift+Tab", "Space", "Menu", "Shift+F10",
+// "Ctrl+C", "Ctrl+V", "Ctrl+Insert", "Shift+Insert", "Ctrl+t:7" (a character
+// with Ctrl held).
 void Press(Face& face, const std::string& keys) {
   std::istringstream in(keys);
   std::string key;
@@ -170,7 +167,8 @@ void Press(Face& face, const std::string& keys) {
     static const std::pair<const char*, NamedKey> kNames[] = {
         {"Enter", NamedKey::Enter}, {"Escape", NamedKey::Escape}, {"Delete", NamedKey::Delete},
         {"Menu", NamedKey::Menu},   {"F10", NamedKey::F10},       {"C", NamedKey::C},
-        {"V", NamedKey::V},         {"Insert", NamedKey::Insert},
+        {"V", NamedKey::V},         {"Insert", NamedKey::Insert}, {"Tab", NamedKey::Tab},
+        {"Space", NamedKey::Space},
     };
     for (const auto& [name, named] : kNames) {
       if (key == name) face.KeyNamed(named, held);
@@ -204,6 +202,13 @@ const KeyRow_ kKeyRows[] = {
     {"menu_key_and_shift_f10", "Menu Shift+F10 F10", "menu at corner | menu at corner"},
     {"copy", "t:4 Ctrl+C Ctrl+Insert C", "clip 4 | show 4 | copy 4 | copy 4"},
     {"paste", "Ctrl+V Shift+Insert V", "clip 9 | show 9 | clip 9 | show 99"},
+    {"space_on_the_display_presses_nothing", "Space", ""},
+    {"tab_then_space_presses_the_key_in_focus", "Tab Space Tab Tab Space",
+     "focus Image33 | clip 1 | show 1 | focus Image32 | focus Image31 | clip 3 | show 13"},
+    {"shift_tab_goes_back_round", "Shift+Tab Space Shift+Tab Space", "focus Image19 | close | focus Image1 | clip 16"},
+    {"space_with_a_modifier_is_no_press", "Tab Shift+Space Ctrl+Space", "focus Image33"},
+    {"ctrl_tab_is_the_window_s", "Ctrl+Tab", ""},
+    {"enter_is_equals_wherever_the_focus_is", "t:2 Tab Enter", "clip 2 | show 2 | focus Image33 | clip 15 | show 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Keys, ::testing::ValuesIn(kKeyRows),
@@ -218,7 +223,8 @@ struct PasteRow {
 class Pastes : public FaceFixture, public ::testing::WithParamInterface<PasteRow> {};
 
 TEST_P(Pastes, OneActionThroughTheKeys) {
-  face.Paste(GetParam().clipboard);
+  view.clipboard = GetParam().clipboard;
+  face.Execute(kPaste);
   EXPECT_EQ(view.Log(), GetParam().log);
 }
 
@@ -238,16 +244,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, Pastes, ::testing::ValuesIn(kPasteRows),
 
 // A megabyte of digits, operators or garbage is one action too, quickly.
 TEST_F(FaceFixture, HugePasteSoundsOnceAndShowsOnce) {
-  std::string digits(1 << 20, '7');
-  face.Paste(digits);
+  view.clipboard = std::string(1 << 20, '7');
+  face.Execute(kPaste);
   EXPECT_EQ(view.Log(), "clip 7 | show 777777777");
   view.log.clear();
-  std::string sums;  // 777777777 + 2, 2^18 times
-  for (int i = 0; i < (1 << 18); ++i) sums += "+2=";
-  face.Paste(sums);
+  view.clipboard.clear();  // 777777777 + 2, 2^18 times
+  for (int i = 0; i < (1 << 18); ++i) view.clipboard += "+2=";
+  face.Execute(kPaste);
   EXPECT_EQ(view.Log(), "clip 15 | show 778302065");
   view.log.clear();
-  face.Paste(std::string(1 << 20, 'z'));
+  view.clipboard = std::string(1 << 20, 'z');
+  face.Execute(kPaste);
   EXPECT_EQ(view.Log(), "");
 }
 
@@ -260,7 +267,8 @@ TEST(FacePaste, SameDisplayAsTypedOneByOne) {
     for (int i = 0, n = static_cast<int>(rng() % 40); i < n; ++i) text += alphabet[rng() % alphabet.size()];
     RecordingView pastedView, typedView;
     Face pasted(pastedView, false), typed(typedView, false);
-    pasted.Paste(text);
+    pastedView.clipboard = text;
+    pasted.Execute(kPaste);
     for (const char c : text) {
       if (c == '\n' || c == ' ') continue;
       typed.CharacterTyped(static_cast<unsigned char>(c), {});
@@ -456,6 +464,8 @@ struct ReadingRow {
 
 class Reading : public FaceFixture, public ::testing::WithParamInterface<ReadingRow> {};
 
+// With reading on, a key's operation runs first, then one sound: its clip
+// and what follows it, each clip started once.
 TEST_P(Reading, ResultsAreReadAfterTheEqualsClip) {
   face.SetReadingResults(GetParam().reading);
   Press(face, GetParam().keys);
@@ -465,21 +475,19 @@ TEST_P(Reading, ResultsAreReadAfterTheEqualsClip) {
 const ReadingRow kReadingRows[] = {
     {"off_by_default_equals_only", false,
      "t:12+3=", "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15"},
-    {"on_reads_the_result", true, "t:12+3=",
-     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15 | clips 15 1 5"},
+    {"on_reads_the_result", true,
+     "t:12+3=", "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clips 15 1 5 | show 15"},
     {"on_enter_too", true, "t:7/4 Enter",
-     "clip 7 | show 7 | clip 14 | show 0 | clip 4 | show 4 | clip 15 | show 1.75"
-     " | clips 15 1 17 7 5"},
+     "clip 7 | show 7 | clip 14 | show 0 | clip 4 | show 4 | clips 15 1 17 7 5 | show 1.75"},
     {"on_other_keys_are_not_read", true, "t:5-", "clip 5 | show 5 | clip 12 | show 0"},
-    {"on_a_failure_says_error", true, "t:+", "clip 11 | clips 11 20 | box '' is not a valid floating point value."},
+    {"on_clear_is_silent", true, "t:5 Escape", "clip 5 | show 5 | show 0"},
+    {"on_a_failure_says_error", true, "t:+", "clips 11 20 | box '' is not a valid floating point value."},
     {"on_zero_divisor", true, "t:9/0=",
-     "clip 9 | show 9 | clip 14 | show 0 | clip 10 | show 0 | clip 15 | clips 15 20 | box Floating point division by "
-     "zero."},
+     "clip 9 | show 9 | clip 14 | show 0 | clip 10 | show 0 | clips 15 20 | box Floating point division by zero."},
     {"off_a_failure_is_silent_after_its_clip", false, "t:+", "clip 11 | box '' is not a valid floating point value."},
     {"r_reads_the_display_off", false, "t:15r", "clip 1 | show 1 | clip 5 | show 15 | clips 1 5"},
     {"r_reads_the_display_on", true, "t:2-7=R",
-     "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clip 15"
-     " | show -5 | clips 15 18 5 | clips 18 5"},
+     "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 18 5 | show -5 | clips 18 5"},
     {"r_on_the_empty_display_says_nothing", true, "t:R", ""},
     {"r_with_ctrl_is_no_key", false, "t:4 Ctrl+t:r", "clip 4 | show 4"},
 };
@@ -499,11 +507,13 @@ TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
 
 TEST_F(FaceFixture, PasteIsReadAsItsLastKeyWouldBe) {
   face.SetReadingResults(true);
-  face.Paste("+");
-  face.Paste("12+3=");
-  face.Paste("4");
+  for (const char* text : {"+", "12+3=", "4"}) {
+    view.clipboard = text;
+    face.Execute(kPaste);
+  }
   EXPECT_EQ(view.Log(),
             "clips 11 20 | box '' is not a valid floating point value. | clips 15 1 5 | show 15 | clip 4 | show 154");
+  EXPECT_EQ(view.clipboard, "4");  // a paste leaves the clipboard as it was
 }
 
 TEST(FaceLayout, ReadingOrderAndNames) {
@@ -548,6 +558,187 @@ TEST(FaceNames, EveryNameSpokenInArabic) {
   EXPECT_EQ(DisplayName("-1.5", Language::English), "Display, -1.5");
   EXPECT_EQ(DisplayName("", Language::Arabic), "الشاشة");
   EXPECT_EQ(DisplayName("15", Language::Arabic), "الشاشة، 15");
+}
+
+// Every hotspot is pressed as it is clicked, whichever road the press comes
+// by; the display and the labels press nothing.
+TEST_F(FaceFixture, PressRunsWhatAClickRuns) {
+  for (const std::size_t control : kScreenReaderOrder) {
+    RecordingView clickedView, pressedView;
+    Face clicked(clickedView, false), pressed(pressedView, false);
+    pressed.Press(control);
+    if (kStoredOrder[control].command.kind == CommandKind::None) {
+      EXPECT_EQ(pressedView.log.size(), 1u) << kStoredOrder[control].name;  // the display shown at the start
+      continue;
+    }
+    const std::string name(kStoredOrder[control].name);
+    Play(clicked, "down " + name + " up " + name);
+    EXPECT_EQ(pressedView.Log(), clickedView.Log()) << name;
+    EXPECT_GT(pressedView.log.size(), 1u) << name;
+  }
+  face.Press(kStoredOrder.size());  // no such control
+  EXPECT_EQ(view.Log(), "");
+}
+
+// A screen reader may move the focus, but only along the reading order; the
+// face tells the window once per move.
+TEST_F(FaceFixture, FocusOnlyWithinTheReadingOrder) {
+  EXPECT_EQ(face.Focus(), kDisplay);
+  face.FocusOn(FindStored("Image27"));
+  face.FocusOn(FindStored("Image27"));
+  face.FocusOn(FindStored("Label3"));  // the credit is read, not focused
+  face.FocusOn(FindStored("Image39"));
+  EXPECT_EQ(face.Focus(), FindStored("Image27"));
+  Press(face, "Tab Space");
+  EXPECT_EQ(view.Log(), "focus Image27 | focus Image34 | clip 14 | box '' is not a valid floating point value.");
+}
+
+TEST_F(FaceFixture, CopyAndPasteAreCommands) {
+  Press(face, "t:12");
+  view.log.clear();
+  EXPECT_TRUE(face.Execute(kCopy));
+  view.clipboard = "+";
+  EXPECT_TRUE(face.Execute(kPaste));
+  view.clipboard = "/=";  // 0 / 0
+  EXPECT_FALSE(face.Execute(kPaste));
+  EXPECT_EQ(view.Log(), "copy 12 | clip 11 | show 0 | clip 15 | show 0 | box Invalid floating point operation.");
+}
+
+struct NameRow {
+  const char* name;
+  std::vector<std::string> languages;
+  const char* keys;
+  std::vector<std::string> names;  // of kScreenReaderOrder
+};
+
+class ScreenReaderNames : public ::testing::TestWithParam<NameRow> {};
+
+// What a screen reader is told of every control, in the language chosen
+// from the user's list.
+TEST_P(ScreenReaderNames, InTheUsersLanguage) {
+  RecordingView view;
+  Face face(view, false, LanguageFor(GetParam().languages));
+  Press(face, GetParam().keys);
+  std::vector<std::string> names;
+  for (const std::size_t control : kScreenReaderOrder) names.push_back(face.ScreenReaderName(control));
+  EXPECT_EQ(names, GetParam().names);
+}
+
+const std::vector<std::string> kEnglishNames = {"Display",
+                                                "one",
+                                                "two",
+                                                "three",
+                                                "plus",
+                                                "four",
+                                                "five",
+                                                "six",
+                                                "minus",
+                                                "seven",
+                                                "eight",
+                                                "nine",
+                                                "times",
+                                                "clear",
+                                                "zero",
+                                                "equals",
+                                                "divided by",
+                                                "Greeting",
+                                                "Exit",
+                                                "www.nimbrel.example",
+                                                "برمجة: فريق نمبرل",
+                                                "خروج"};
+const std::vector<std::string> kArabicNames = {"الشاشة",
+                                               "واحد",
+                                               "اثنان",
+                                               "ثلاثة",
+                                               "زائد",
+                                               "أربعة",
+                                               "خمسة",
+                                               "ستة",
+                                               "ناقص",
+                                               "سبعة",
+                                               "ثمانية",
+                                               "تسعة",
+                                               "ضرب",
+                                               "مسح",
+                                               "صفر",
+                                               "يساوي",
+                                               "قسمة",
+                                               "ترحيب",
+                                               "خروج",
+                                               "www.nimbrel.example",
+                                               "برمجة: فريق نمبرل",
+                                               "خروج"};
+
+std::vector<std::string> ShowingSeven(std::vector<std::string> names, const std::string& display) {
+  names.front() = display;
+  return names;
+}
+
+const NameRow kNameRows[] = {
+    {"none_given", {}, "", kEnglishNames},
+    {"english", {"en-US"}, "", kEnglishNames},
+    {"german_then_nothing_spoken", {"de-DE", "fr"}, "", kEnglishNames},
+    {"arabic", {"ar-SA", "ar"}, "", kArabicNames},
+    {"posix_arabic_of_egypt", {"ar_EG.UTF-8"}, "", kArabicNames},
+    {"german_then_arabic", {"de-DE", "AR"}, "", kArabicNames},
+    {"english_before_arabic", {"en-GB", "ar"}, "", kEnglishNames},
+    {"showing_a_number", {"en"}, "t:7", ShowingSeven(kEnglishNames, "Display, 7")},
+    {"showing_a_number_in_arabic", {"ar"}, "t:7", ShowingSeven(kArabicNames, "الشاشة، 7")},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScreenReaderNames, ::testing::ValuesIn(kNameRows),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaceNames, MenuAndActionInEitherLanguage) {
+  RecordingView englishView, arabicView;
+  const Face english(englishView, false, Language::English), arabic(arabicView, false, Language::Arabic);
+  std::vector<std::string> items, arabicItems;
+  for (std::size_t i = 0; i < kMenu.size(); ++i) {
+    items.emplace_back(english.MenuItemName(i));
+    arabicItems.emplace_back(arabic.MenuItemName(i));
+  }
+  EXPECT_EQ(items, (std::vector<std::string>{"About", "", "Exit", "", "Read results aloud"}));
+  for (std::size_t i = 0; i < kMenu.size(); ++i) EXPECT_EQ(arabicItems[i].empty(), items[i].empty()) << i;
+  EXPECT_NE(arabicItems, items);
+  EXPECT_EQ(english.MenuName(), "Menu");
+  EXPECT_EQ(english.PressActionName(), "Press");
+  EXPECT_NE(arabic.PressActionName(), "Press");
+  EXPECT_EQ(RoleOf(kDisplay), AccessibleRole::StaticText);
+  EXPECT_EQ(RoleOf(FindStored("Label2")), AccessibleRole::StaticText);
+  EXPECT_EQ(RoleOf(FindStored("Image19")), AccessibleRole::PushButton);
+}
+
+// The separator is the locale's when the number texts can read it back.
+TEST_F(FaceFixture, SeparatorFromTheLocale) {
+  face.SetDecimalSeparator(",");
+  EXPECT_EQ(face.DecimalSeparator(), ',');
+  Press(face, "t:1/4=");
+  EXPECT_EQ(face.registers().DisplayText, "0,25");
+  face.SetDecimalSeparator("\xD9\xAB");  // Arabic's, which the display cannot hold
+  EXPECT_EQ(face.DecimalSeparator(), '.');
+  Press(face, "t:+");  // "0,25" no longer reads as a number
+  EXPECT_EQ(view.log.back(), "box '0,25' is not a valid floating point value.");
+}
+
+// What the window adds to the keys: one hotspot and one clip each (the
+// clear key has none), and every typed character finds its own key.
+TEST(FaceKeys, HotspotsClipsAndTypedCharacters) {
+  std::set<std::string_view> hotspots;
+  std::set<ClipId> clips;
+  for (std::size_t row = 0; row < kFaceKeys.size(); ++row) {
+    const FaceKey& key = kFaceKeys[row];
+    EXPECT_TRUE(hotspots.insert(key.hotspot).second) << key.hotspot;
+    EXPECT_EQ(kStoredOrder[kKeypadHotspots[row]].command, KeyCommandOf(row)) << key.hotspot;
+    for (const char typed : key.typed) EXPECT_EQ(FindKeyByTyped(typed), row) << key.legend << " typed as " << +typed;
+    if (key.clip != kNoClip) {
+      EXPECT_TRUE(IsClipId(key.clip) && clips.insert(key.clip).second) << key.legend;
+    }
+  }
+  EXPECT_EQ(clips.size(), 15u);  // all but the clear key speak
+  EXPECT_FALSE(clips.contains(kGreetingClip));
+  EXPECT_EQ(FindKeyByTyped('\0'), std::nullopt);
+  EXPECT_EQ(FindKeyByTyped('c'), std::nullopt);
+  EXPECT_EQ(kFaceKeys[*FindKeyByTyped('x')].legend, '*');
 }
 
 }  // namespace

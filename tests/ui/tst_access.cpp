@@ -5,13 +5,12 @@
 
 #include <QAbstractButton>
 #include <QAccessible>
-#include <QTranslator>
 #include <QtTest>
 
 #include "engine/clip_id.h"
 #include "form_fixture.h"
 #include "ui/app_title.h"
-#include "ui/translations.h"
+#include "ui/tlabel.h"
 
 using nimbrel::ClipId;
 using nimbrel::test::FormFixture;
@@ -49,7 +48,17 @@ QAccessibleInterface* Interface(FormFixture& f, const char* name) {
   return QAccessible::queryAccessibleInterface(f.control(name));
 }
 
-void RemoveTranslations() { qDeleteAll(qApp->findChildren<QTranslator*>()); }
+// Sets the user's locale for one test and puts the previous one back.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const QString& name) {
+    if (!name.isEmpty()) QLocale::setDefault(QLocale(name));
+  }
+  ~LocaleScope() { QLocale::setDefault(previous_); }
+
+ private:
+  QLocale previous_;
+};
 
 // Pixels of `after` that differ from `before`, as a region.
 QRegion Changed(const QImage& before, const QImage& after) {
@@ -72,7 +81,6 @@ class TestAccess : public QObject {
 
  private slots:
   void initTestCase() { QApplication::setApplicationName(nimbrel::ApplicationTitle("build/bin/nimbrel")); }
-  void cleanup() { RemoveTranslations(); }
 
   void tabFollowsReadingOrder();
   void clicksLeaveFocusAlone();
@@ -87,7 +95,7 @@ class TestAccess : public QObject {
   void pressActionOnExitCloses();
   void names_data();
   void names();
-  void namesFollowLaterTranslator();
+  void namesInArabic();
   void displayText_data();
   void displayText();
 };
@@ -295,46 +303,48 @@ void TestAccess::pressActionOnExitCloses() {
   QVERIFY(f.clips.empty());
 }
 
-// Names in the language of the translations installed; a language the
-// program has none for keeps the English ones.
+// Names in the user's language; a language the program does not speak
+// keeps the English ones. The labels outside the reading order read their
+// caption.
 void TestAccess::names_data() {
   QTest::addColumn<QString>("language");
-  QTest::addColumn<bool>("installed");
   QTest::addColumn<QStringList>("names");  // of kReadingOrder
   const QStringList english = {"Display", "one",    "two",        "three",    "plus", "four",  "five",
                                "six",     "minus",  "seven",      "eight",    "nine", "times", "clear",
                                "zero",    "equals", "divided by", "Greeting", "Exit"};
-  QTest::newRow("none") << "" << false << english;
-  QTest::newRow("English") << "en_US" << true << english;
-  QTest::newRow("German, which has none") << "de_DE" << false << english;
+  QTest::newRow("as the test starts") << "" << english;
+  QTest::newRow("English") << "en_US" << english;
+  QTest::newRow("German, which it does not speak") << "de_DE" << english;
   const QStringList arabic = {"الشاشة", "واحد", "اثنان", "ثلاثة", "زائد", "أربعة", "خمسة", "ستة",   "ناقص", "سبعة",
                               "ثمانية", "تسعة", "ضرب",   "مسح",   "صفر",  "يساوي", "قسمة", "ترحيب", "خروج"};
-  QTest::newRow("Arabic") << "ar_SA" << true << arabic;
-  QTest::newRow("Arabic of Egypt") << "ar_EG" << true << arabic;
+  QTest::newRow("Arabic") << "ar_SA" << arabic;
+  QTest::newRow("Arabic of Egypt") << "ar_EG" << arabic;
 }
 
 void TestAccess::names() {
   QFETCH(QString, language);
-  QFETCH(bool, installed);
   QFETCH(QStringList, names);
-  if (!language.isEmpty()) QCOMPARE(nimbrel::InstallTranslations(*qApp, QLocale(language)), installed);
+  const LocaleScope scope(language);
   FormFixture f;
   QStringList spoken;
   for (const QString& name : kReadingOrder) spoken << Interface(f, qPrintable(name))->text(QAccessible::Name);
   QCOMPARE(spoken, names);
+  for (const char* label : {"Label2", "Label3", "Label4"}) {
+    QAccessibleInterface* read = Interface(f, label);
+    QCOMPARE(read->role(), QAccessible::StaticText);
+    QCOMPARE(read->text(QAccessible::Name), f.control<nimbrel::TLabel>(label)->caption());
+  }
 }
 
-void TestAccess::namesFollowLaterTranslator() {
+// The display's name follows what it shows, in the user's language.
+void TestAccess::namesInArabic() {
+  const LocaleScope scope("ar_SA");
   FormFixture f;
-  QCOMPARE(Interface(f, "Image6")->text(QAccessible::Name), QString("seven"));
-  QVERIFY(nimbrel::InstallTranslations(*qApp, QLocale("ar")));
-  QTRY_COMPARE(Interface(f, "Image6")->text(QAccessible::Name), QString("سبعة"));
-  QCOMPARE(Interface(f, "Image19")->text(QAccessible::Name), QString("خروج"));
   QCOMPARE(Interface(f, "Label1")->text(QAccessible::Name), QString("الشاشة"));
   f.ClickControl("Image6");
   QCOMPARE(Interface(f, "Label1")->text(QAccessible::Name), QString("الشاشة، 7"));
-  RemoveTranslations();
-  QTRY_COMPARE(Interface(f, "Image6")->text(QAccessible::Name), QString("seven"));
+  QCOMPARE(Interface(f, "Image19")->actionInterface()->actionNames().front(),
+           QAccessibleActionInterface::pressAction());
 }
 
 // The display's text is what it shows, character by character where it is
@@ -344,18 +354,19 @@ void TestAccess::displayText_data() {
   QTest::addColumn<QString>("keys");
   QTest::addColumn<QString>("text");
   QTest::addColumn<bool>("signAtRight");
+  QTest::addColumn<QString>("name");
   QTest::newRow("start") << "en_US"
                          << ""
-                         << "" << false;
+                         << "" << false << "Display";
   QTest::newRow("a sum") << "en_US"
                          << "1 2 + 3 ="
-                         << "15" << false;
+                         << "15" << false << "Display, 15";
   QTest::newRow("negative") << "en_US"
                             << "2 - 7 ="
-                            << "-5" << false;
+                            << "-5" << false << "Display, -5";
   QTest::newRow("negative, right to left") << "ar_SA"
                                            << "2 - 7 ="
-                                           << "-5" << true;
+                                           << "-5" << true << "الشاشة، -5";
 }
 
 void TestAccess::displayText() {
@@ -363,13 +374,14 @@ void TestAccess::displayText() {
   QFETCH(QString, keys);
   QFETCH(QString, text);
   QFETCH(bool, signAtRight);
+  QFETCH(QString, name);
   const QLocale previous;
   QLocale::setDefault(QLocale(locale));
   FormFixture f;
   QLocale::setDefault(previous);
   Type(f, keys);
   // Screen readers read a label by its name.
-  QCOMPARE(Interface(f, "Label1")->text(QAccessible::Name), text.isEmpty() ? "Display" : "Display, " + text);
+  QCOMPARE(Interface(f, "Label1")->text(QAccessible::Name), name);
   QAccessibleTextInterface* display = Interface(f, "Label1")->textInterface();
   QCOMPARE(display->characterCount(), text.size());
   QCOMPARE(display->text(0, -1), text);

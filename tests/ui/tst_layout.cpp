@@ -2,6 +2,7 @@
 // places, the display label's sizing under left-to-right and right-to-left
 // locales, the fonts, the growing window, and what is taken from the locale.
 
+#include <QAccessible>
 #include <QFontInfo>
 #include <QtTest>
 
@@ -131,18 +132,21 @@ void TestLayout::window() {
 void TestLayout::accessibleNames() {
   FormFixture f;
   QSet<QString> names;
+  const auto nameOf = [](QWidget* control) {
+    return QAccessible::queryAccessibleInterface(control)->text(QAccessible::Name);
+  };
   for (TImage* image : f.form->findChildren<TImage*>()) {
     if (image->objectName() == "Image39") continue;
-    QVERIFY2(!image->accessibleName().isEmpty(), qPrintable(image->objectName()));
-    names.insert(image->accessibleName());
+    QVERIFY2(!nameOf(image).isEmpty(), qPrintable(image->objectName()));
+    names.insert(nameOf(image));
   }
   QCOMPARE(names.size(), 18);
-  QCOMPARE(f.control("Image6")->accessibleName(), QString("seven"));
-  QCOMPARE(f.control("Image19")->accessibleName(), QString("Exit"));
+  QCOMPARE(nameOf(f.control("Image6")), QString("seven"));
+  QCOMPARE(nameOf(f.control("Image19")), QString("Exit"));
   // The display speaks its own text.
   f.ClickControl("Image6");
   f.ClickControl("Image4");
-  QCOMPARE(f.control("Label1")->accessibleName(), QString("79"));
+  QCOMPARE(nameOf(f.control("Label1")), QString("Display, 79"));
 }
 
 // Entering 1 2 3: under a left-to-right locale the display grows to the right
@@ -202,7 +206,7 @@ void TestLayout::labelsClearOfKeys() {
   LocaleScope scope(qPrintable(locale));
   FormFixture f;
   f.ShowOnDisplay(text.toStdString());
-  for (const nimbrel::KeyRow& key : nimbrel::kKeypad) {
+  for (const nimbrel::face::FaceKey& key : nimbrel::face::kFaceKeys) {
     const QString name = QString::fromLatin1(key.hotspot.data(), qsizetype(key.hotspot.size()));
     const QRect hotspot = f.form->findChild<QWidget*>(name)->geometry();
     for (TLabel* label : f.form->findChildren<TLabel*>()) {
@@ -301,23 +305,18 @@ void TestLayout::decimalSeparator_data() {
 void TestLayout::decimalSeparator() {
   QFETCH(QString, locale);
   QFETCH(char, separator);
-  QCOMPARE(nimbrel::DecimalSeparatorOf(QLocale(locale)), separator);
+  QCOMPARE(nimbrel::face::DecimalSeparatorFor(nimbrel::LocaleSeparator(QLocale(locale))), separator);
 }
 
 void TestLayout::separatorFollowsLocaleChange() {
-  nimbrel::LocaleWatcher watcher;
-  qApp->installEventFilter(&watcher);
-  {
-    LocaleScope german("de_DE");
-    nimbrel::ReadDecimalPointChar();
-    QCOMPARE(nimbrel::DecimalPointChar, ',');
-    QLocale::setDefault(QLocale("en_GB"));
-    QCOMPARE(nimbrel::DecimalPointChar, ',');  // not until the desktop says so
-    QEvent change(QEvent::LocaleChange);
-    QCoreApplication::sendEvent(qApp, &change);
-    QCOMPARE(nimbrel::DecimalPointChar, '.');
-  }
-  nimbrel::DecimalPointChar = '.';
+  LocaleScope german("de_DE");
+  FormFixture f;
+  QCOMPARE(f.form->Face().DecimalSeparator(), ',');
+  QLocale::setDefault(QLocale("en_GB"));
+  QCOMPARE(f.form->Face().DecimalSeparator(), ',');  // not until the desktop says so
+  QEvent change(QEvent::LocaleChange);
+  QCoreApplication::sendEvent(qApp, &change);
+  QCOMPARE(f.form->Face().DecimalSeparator(), '.');
 }
 
 void TestLayout::applicationTitle_data() {

@@ -63,8 +63,13 @@ const QStringList kTabOrder = {"Label1",  "Image33", "Image32", "Image31", "Imag
                                "Image36", "Image29", "Image6",  "Image5",  "Image4",  "Image35", "Image2",
                                "Image28", "Image27", "Image34", "Image1",  "Image19"};
 
+const nimbrel::face::FaceKey& FaceOfKey(const KeyRow& key) {
+  return nimbrel::face::kFaceKeys[&key - nimbrel::kKeypad.data()];
+}
+
 QString HotspotName(const KeyRow& key) {
-  return QString::fromLatin1(key.hotspot.data(), qsizetype(key.hotspot.size()));
+  const std::string_view hotspot = FaceOfKey(key).hotspot;
+  return QString::fromLatin1(hotspot.data(), qsizetype(hotspot.size()));
 }
 
 const KeyRow* FaceKey(const QString& hotspot) {
@@ -111,13 +116,8 @@ QString ButtonName(Qt::MouseButton button) {
   }
 }
 
-// The replay's face: plays nothing, and notes the clips and the display text
-// that the key road asks for.
-class ReplayFace : public nimbrel::KeyFace {
- public:
-  void PlayClip(ClipId clip) override { clips.push_back(clip); }
-  void ShowDisplay(const std::string& text) override { shown = text; }
-
+// What the replay expects the window to have played and shown.
+struct ReplayFace {
   std::vector<ClipId> clips;  // the greeting's go here too
   std::string shown;
 };
@@ -433,11 +433,11 @@ class Monkey {
     return completes;
   }
 
-  // Space through the window reaches the control in focus, which presses
-  // it unless it is the display. Enter is equals wherever the focus is.
+  // Space, wherever it is sent, presses the control in focus unless it is
+  // the display. Enter is equals wherever the focus is.
   bool PressesFocused(const Step& step) const {
-    return step.kind == Step::Key && step.throughWindow && step.modifiers == Qt::NoModifier &&
-           step.key == Qt::Key_Space && expected_->focus != 0;
+    return step.kind == Step::Key && step.modifiers == Qt::NoModifier && step.key == Qt::Key_Space &&
+           expected_->focus != 0;
   }
 
   void ExpectEffects(const Step& step, QWidget* top) {
@@ -497,7 +497,10 @@ class Monkey {
     if (const KeyRow* key = FaceKey(hotspot)) {
       ++counts_.keys;
       try {
-        nimbrel::PressKey(*key, expected_->calculator, expected_->face);
+        // A key's clip, its operation, then the display it leaves.
+        if (const ClipId clip = FaceOfKey(*key).clip; clip != nimbrel::kNoClip) expected_->face.clips.push_back(clip);
+        nimbrel::OperateKey(*key, expected_->calculator);
+        expected_->face.shown = expected_->calculator.registers().DisplayText;
       } catch (const nimbrel::Exception& error) {
         ++counts_.failedKeys;
         ExpectBox(QString::fromUtf8(nimbrel::ErrorBoxText(error.Message())));

@@ -2,6 +2,7 @@
 // prints the display after each key (or "!" and the error-box text), to
 // reproduce a user's report without the window.
 
+#include "engine/number_text.h"
 #include "tools/engine/key_replay.h"
 #include "tools/engine/line_tool.h"
 
@@ -15,6 +16,7 @@ const char kUsage[] =
 
 std::optional<std::string> ReplayLine(const std::string& line, std::string& reason) {
   nimbrel::Calculator calc;
+  calc.SetDecimalSeparator(nimbrel::DecimalPointChar);  // --sep
   return nimbrel::tools::ReplayKeys(line, calc, reason);
 }
 

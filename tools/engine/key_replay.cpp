@@ -5,17 +5,6 @@
 #include "engine/errors.h"
 
 namespace nimbrel::tools {
-namespace {
-
-// A replay has no sound, and reads the display from the registers.
-class SilentFace final : public KeyFace {
- public:
-  void PlayClip(ClipId) override {}
-  void ShowDisplay(const std::string&) override {}
-};
-
-}  // namespace
-
 std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, std::string& reason) {
   std::vector<const KeyRow*> keys;
   for (std::size_t start = 0; start < line.size();) {
@@ -35,12 +24,11 @@ std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, s
     }
   }
 
-  SilentFace face;
   std::string out;
   for (std::size_t i = 0; i < keys.size(); ++i) {
     if (i > 0) out += " | ";
     try {
-      PressKey(*keys[i], calc, face);
+      OperateKey(*keys[i], calc);
       out += calc.registers().DisplayText;
     } catch (const Exception& e) {
       out += '!';

@@ -12,8 +12,8 @@
 
 namespace nimbrel::tools {
 
-// Presses the keys of `line` on `calc` through PressKey, the window's own
-// road, and returns for each key the display after it, or "!" and the
+// Presses the keys of `line` on `calc` through OperateKey, as the window
+// does, and returns for each key the display after it, or "!" and the
 // error-box text when it failed, joined by " | ". A malformed line presses
 // nothing: it returns nothing and says why in `reason`.
 std::optional<std::string> ReplayKeys(std::string_view line, Calculator& calc, std::string& reason);
