@@ -1,12 +1,20 @@
 // Where the face paints what, checked by sampling its pixels.
 #include "tests/picture/face_fixture.h"
 
+#include "face/layout.h"
+
 namespace picture_test {
 namespace {
 
+using nimbrel::face::Box;
+using nimbrel::face::kStoredOrder;
+using nimbrel::face::StoredIndex;
+
 TEST_F(FaceTest, IsTheWholeWindowPicture) {
-  EXPECT_EQ(face->width(), 504);
-  EXPECT_EQ(face->height(), 418);
+  // One column wider than the window's client area, which shows none of its
+  // own grey.
+  EXPECT_EQ(face->width(), nimbrel::face::kFaceWidth + 1);
+  EXPECT_EQ(face->height(), nimbrel::face::kFaceHeight);
 }
 
 TEST_F(FaceTest, GroundShadesFromYellowAtTheTopToOrangeAtTheBottom) {
@@ -95,9 +103,11 @@ TEST_F(FaceTest, BodyFillsItsBoundsWithItsRimAlongRightAndBottom) {
 
 TEST_F(FaceTest, ExitAreaIsPlainBodyPink) {
   // The Exit word is a label drawn by the window: the picture must not
-  // letter it, or the two would show doubled.
-  for (int y = 36; y <= 64; ++y)
-    for (int x = 392; x <= 438; ++x) ASSERT_TRUE(near(at(x, y), kBodyPink, 6)) << x << "," << y << " " << at(x, y);
+  // letter it, or the two would show doubled. Its label and its hotspot.
+  for (const Box &area : {kStoredOrder[StoredIndex("Label4")].bounds, kStoredOrder[StoredIndex("Image19")].bounds})
+    for (int y = area.y; y < area.Bottom(); ++y)
+      for (int x = area.x; x < area.Right(); ++x)
+        ASSERT_TRUE(near(at(x, y), kBodyPink, 6)) << x << "," << y << " " << at(x, y);
 }
 
 TEST_F(FaceTest, DisplayWindowIsTurquoiseWithinItsCurvedBounds) {
@@ -119,8 +129,10 @@ TEST_F(FaceTest, DisplayWindowIsTurquoiseWithinItsCurvedBounds) {
   EXPECT_NEAR(scanColumn(*face, 276, 417, -1, turquoise), 156, 2) << "bottom of the arch";
 
   // The display label's whole rectangle lies on the glass...
-  for (int y = 75; y <= 147; ++y)
-    for (int x = 156; x <= 400; ++x) ASSERT_TRUE(isTurquoiseFamily(at(x, y))) << x << "," << y << " " << at(x, y);
+  const Box display = kStoredOrder[StoredIndex("Label1")].bounds;
+  for (int y = display.y; y < display.Bottom(); ++y)
+    for (int x = display.x; x < display.Right(); ++x)
+      ASSERT_TRUE(isTurquoiseFamily(at(x, y))) << x << "," << y << " " << at(x, y);
   // ...and behind its digits the glass is its plain colour, so they read.
   for (int y = 80; y <= 145; y += 5)
     for (int x = 160; x <= 395; x += 5)
