@@ -19,26 +19,26 @@ TEST_F(FaceTest, IsTheWholeWindowPicture) {
 
 TEST_F(FaceTest, GroundShadesFromYellowAtTheTopToOrangeAtTheBottom) {
   // The strip right of the body and the bottom edge show only ground.
-  for (int y = 0; y < 418; ++y)
-    for (int x = 460; x < 504; ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
-  for (int y = 406; y < 418; ++y)
-    for (int x = 0; x < 504; ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
+  for (int y = 0; y < face->height(); ++y)
+    for (int x = 460; x < face->width(); ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
+  for (int y = 406; y < face->height(); ++y)
+    for (int x = 0; x < face->width(); ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
 
   const auto meanGreen = [&](int y) {
     int sum = 0;
-    for (int x = 460; x < 504; ++x) sum += at(x, y).g;
-    return sum / 44;
+    for (int x = 460; x < face->width(); ++x) sum += at(x, y).g;
+    return sum / (face->width() - 460);
   };
   EXPECT_GE(meanGreen(1), 235) << "yellow at the top";
-  EXPECT_LE(meanGreen(416), 150) << "orange at the bottom";
+  EXPECT_LE(meanGreen(face->height() - 2), 150) << "orange at the bottom";
 }
 
 TEST_F(FaceTest, GroundCarriesLighterSwirls) {
   // Lighter than the plain gradient: more blue than the ground's own
   // shading ever has, here and there across the strip.
   int lighter = 0;
-  for (int y = 0; y < 418; ++y)
-    for (int x = 460; x < 504; ++x) lighter += at(x, y).b >= 40 ? 1 : 0;
+  for (int y = 0; y < face->height(); ++y)
+    for (int x = 460; x < face->width(); ++x) lighter += at(x, y).b >= 40 ? 1 : 0;
   EXPECT_GE(lighter, 300);
 }
 
@@ -72,20 +72,20 @@ TEST_F(FaceTest, BodyFillsItsBoundsWithItsRimAlongRightAndBottom) {
     const int left = scanRow(*face, y, 94, 1, notGround);
     EXPECT_GE(left, 98);
     EXPECT_LE(left, 104);
-    const int right = scanRow(*face, y, 503, -1, notGround);
+    const int right = scanRow(*face, y, face->width() - 1, -1, notGround);
     EXPECT_GE(right, 451) << "the rim shows right of the pink";
     EXPECT_LE(right, 457);
-    const int rightPink = scanRow(*face, y, 503, -1, pink);
+    const int rightPink = scanRow(*face, y, face->width() - 1, -1, pink);
     EXPECT_GE(rightPink, 440);
     EXPECT_LE(rightPink, 450);
     for (int x = rightPink + 5; x < right - 1; ++x) EXPECT_LE(at(x, y).g, 60) << "rim is dark at " << x;
   }
   for (int x : {130, 200, 300, 420}) {
     SCOPED_TRACE("column " + std::to_string(x));
-    const int bottom = scanColumn(*face, x, 417, -1, notGround);
+    const int bottom = scanColumn(*face, x, face->height() - 1, -1, notGround);
     EXPECT_GE(bottom, 399);
     EXPECT_LE(bottom, 405);
-    const int bottomPink = scanColumn(*face, x, 417, -1, pink);
+    const int bottomPink = scanColumn(*face, x, face->height() - 1, -1, pink);
     EXPECT_GE(bottomPink, 388);
     EXPECT_LE(bottomPink, 397);
   }
@@ -126,7 +126,7 @@ TEST_F(FaceTest, DisplayWindowIsTurquoiseWithinItsCurvedBounds) {
   }
   const auto turquoise = [](Rgb c) { return isTurquoiseFamily(c); };
   EXPECT_NEAR(scanColumn(*face, 276, 0, 1, turquoise), 55, 2) << "top of the arch";
-  EXPECT_NEAR(scanColumn(*face, 276, 417, -1, turquoise), 156, 2) << "bottom of the arch";
+  EXPECT_NEAR(scanColumn(*face, 276, face->height() - 1, -1, turquoise), 156, 2) << "bottom of the arch";
 
   // The display label's whole rectangle lies on the glass...
   const Box display = kStoredOrder[StoredIndex("Label1")].bounds;
@@ -147,7 +147,7 @@ TEST_F(FaceTest, FigureStandsLeftOfTheBody) {
     for (int x = 20; x <= 96; ++x, ++total) painted += isGround(at(x, y)) ? 0 : 1;
   EXPECT_GE(painted * 100 / total, 40);
 
-  int top = 418, bottom = -1;
+  int top = face->height(), bottom = -1;
   for (int x = 20; x <= 96; ++x) {
     const int t = scanColumn(*face, x, 93, 1, notGround);
     const int b = scanColumn(*face, x, 410, -1, notGround);
