@@ -10,34 +10,32 @@
 #include <limits>
 
 #include "sound/wave.h"
-#include "tests/clips/clip_table.h"
+#include "tools/clips/clip_layout.h"
 
 namespace nimbrel {
 namespace {
 
-using clips::ClipRow;
-
-class EmbeddedClip : public testing::TestWithParam<ClipRow> {};
+class EmbeddedClip : public testing::TestWithParam<ClipId> {};
 
 TEST_P(EmbeddedClip, IsTheWholeStoredFileAndReadsAsStereoPcm) {
-  const ClipRow row = GetParam();
-  const auto bytes = ClipResource(row.id);
-  ASSERT_EQ(bytes.size(), row.resourceBytes);
+  const clips::ClipLayout& layout = clips::ClipLayoutOf(GetParam());
+  const auto bytes = ClipResource(GetParam());
+  ASSERT_EQ(bytes.size(), layout.FileBytes());
 
   const WaveClip clip = ReadWave(bytes);
   EXPECT_EQ(clip.channels, 2);
   EXPECT_EQ(clip.sampleRate, 11025);
-  EXPECT_EQ(clip.bitsPerSample, row.bitsPerSample);
+  EXPECT_EQ(clip.bitsPerSample, layout.bitsPerSample);
   // In place: the samples are the embedded bytes from 46 up to the RIFF end.
   EXPECT_EQ(clip.samples.data(), bytes.data() + 46);
-  EXPECT_EQ(clip.samples.size(), row.dataBytes);
+  EXPECT_EQ(clip.samples.size(), layout.DataBytes());
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClips, EmbeddedClip, testing::ValuesIn(clips::kClipTable),
-                         [](const auto& info) { return "Clip" + std::to_string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(AllClips, EmbeddedClip, testing::Range(ClipId{1}, kClipCount + 1),
+                         [](const auto& info) { return "Clip" + std::to_string(info.param); });
 
-TEST(ClipResource, IsEmptyOutsideOneToTwenty) {
-  for (ClipId id : {0, 21, -1, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+TEST(ClipResource, IsEmptyOutsideItsIds) {
+  for (ClipId id : {0, kClipCount + 1, -1, 1000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
     EXPECT_TRUE(ClipResource(id).empty()) << "id " << id;
   }
 }

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "resources/assets.h"
-#include "tests/clips/clip_table.h"
+#include "tools/clips/clip_layout.h"
 #include "tools/clips/clip_measure.h"
 #include "tools/clips/wave_file.h"
 
@@ -39,11 +39,11 @@ void Put(std::vector<unsigned char>& b, std::uint32_t v, int bytes) {
 
 // The 46 bytes every clip starts with: RIFF header, an 18-byte "fmt " chunk
 // with no extra bytes, and the "data" chunk header.
-std::vector<unsigned char> ExpectedHeader(const ClipRow& row) {
-  const auto blockAlign = static_cast<std::uint32_t>(row.bitsPerSample / 4);
+std::vector<unsigned char> ExpectedHeader(const ClipLayout& layout) {
+  const auto blockAlign = static_cast<std::uint32_t>(layout.bitsPerSample / 4);
   std::vector<unsigned char> h;
   h.insert(h.end(), {'R', 'I', 'F', 'F'});
-  Put(h, static_cast<std::uint32_t>(row.riffBytes - 8), 4);
+  Put(h, static_cast<std::uint32_t>(layout.RiffBytes() - 8), 4);
   h.insert(h.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put(h, 18, 4);
   Put(h, 1, 2);
@@ -51,18 +51,18 @@ std::vector<unsigned char> ExpectedHeader(const ClipRow& row) {
   Put(h, 11025, 4);
   Put(h, 11025 * blockAlign, 4);
   Put(h, blockAlign, 2);
-  Put(h, static_cast<std::uint32_t>(row.bitsPerSample), 2);
+  Put(h, static_cast<std::uint32_t>(layout.bitsPerSample), 2);
   Put(h, 0, 2);
   h.insert(h.end(), {'d', 'a', 't', 'a'});
-  Put(h, static_cast<std::uint32_t>(row.dataBytes), 4);
+  Put(h, static_cast<std::uint32_t>(layout.DataBytes()), 4);
   return h;
 }
 
-class Clip : public testing::TestWithParam<ClipRow> {
+class Clip : public testing::TestWithParam<ClipId> {
  protected:
   void SetUp() override {
-    bytes_ = ClipBytes(GetParam().id);
-    ASSERT_EQ(bytes_.size(), GetParam().resourceBytes);
+    bytes_ = ClipBytes(GetParam());
+    ASSERT_EQ(bytes_.size(), Layout().FileBytes());
     wave_ = ReadWave(bytes_);
     channels_ = Decode(wave_);
     bursts_ = Bursts(channels_);
@@ -70,8 +70,8 @@ class Clip : public testing::TestWithParam<ClipRow> {
   }
 
   // Every clip but the greeting is one word: a key's (1 to 15) or a readout's (17 to 20).
-  bool IsOneWord() const { return GetParam().id != kGreeting; }
-  static constexpr int kGreeting = 16;
+  bool IsOneWord() const { return GetParam() != kGreetingClip; }
+  static const ClipLayout& Layout() { return ClipLayoutOf(GetParam()); }
 
   std::vector<unsigned char> bytes_;
   WaveClip wave_{};
@@ -80,19 +80,18 @@ class Clip : public testing::TestWithParam<ClipRow> {
 };
 
 TEST_P(Clip, HasItsExactLayout) {
-  const ClipRow& row = GetParam();
-  const std::vector<unsigned char> header = ExpectedHeader(row);
+  const std::vector<unsigned char> header = ExpectedHeader(Layout());
   ASSERT_EQ(header.size(), 46u);
   for (std::size_t i = 0; i < header.size(); ++i) {
     EXPECT_EQ(bytes_[i], header[i]) << "header byte " << i;
   }
-  EXPECT_EQ(46 + row.dataBytes, row.riffBytes);
-  EXPECT_EQ(row.dataBytes, row.frames * static_cast<std::size_t>(row.bitsPerSample / 4));
-  EXPECT_NEAR(static_cast<double>(row.frames) / 11025, row.seconds, 0.0006);
-  // Only clips 9 and 13 carry bytes after the RIFF data, and never as samples.
-  EXPECT_EQ(row.resourceBytes - row.riffBytes, (row.id == 9 || row.id == 13) ? 2u : 0u);
   EXPECT_EQ(wave_.samples.data(), bytes_.data() + 46);
-  EXPECT_EQ(wave_.samples.size(), row.dataBytes);
+  EXPECT_EQ(wave_.samples.size(), Layout().DataBytes());
+  // What follows the RIFF data is never played: it is not samples, and it is
+  // silent all the same.
+  for (std::size_t i = Layout().RiffBytes(); i < bytes_.size(); ++i) {
+    EXPECT_EQ(bytes_[i], 0) << "byte " << i << " after the RIFF data";
+  }
 }
 
 TEST_P(Clip, StartsAfterAQuietLeadIn) {
@@ -109,7 +108,7 @@ TEST_P(Clip, StartsAfterAQuietLeadIn) {
 
 TEST_P(Clip, SoundsInSpokenBursts) {
   const double span = bursts_.back().end - bursts_.front().start;
-  const double seconds = static_cast<double>(GetParam().frames) / 11025;
+  const double seconds = Layout().Seconds();
   EXPECT_LT(bursts_.back().end, seconds) << "the last word runs to the very end";
   if (IsOneWord()) {
     EXPECT_GE(span, 0.40);
@@ -166,8 +165,8 @@ TEST_P(Clip, IsAVoiceAndNotASteadyTone) {
   EXPECT_GE(loudest / level, 1.5);
 }
 
-INSTANTIATE_TEST_SUITE_P(AllClips, Clip, testing::ValuesIn(kClipTable),
-                         [](const auto& info) { return "Clip" + std::to_string(info.param.id); });
+INSTANTIATE_TEST_SUITE_P(AllClips, Clip, testing::Range(ClipId{1}, kClipCount + 1),
+                         [](const auto& info) { return "Clip" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace nimbrel::clips

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Makes the twenty clips afresh into a temporary folder and holds them to the
+# Makes the clips afresh into a temporary folder and holds them to the
 # same checks as the stored ones.
 #   regen_test.sh MAKE_CLIPS CLIP_FITTER CLIP_FORMAT_TEST STORED_DIR
 set -euo pipefail
@@ -12,6 +12,7 @@ trap 'rm -rf "$out"' EXIT
 
 # Other versions of espeak-ng or sox may speak a little differently, which is
 # fine as long as the checks above pass; say so rather than fail.
-for id in $(seq 1 20); do
-  cmp -s "$out/$id.wav" "$stored/$id.wav" || echo "regen: $id.wav differs from the stored clip"
+for clip in "$stored"/*.wav; do
+  name=$(basename "$clip")
+  cmp -s "$out/$name" "$clip" || echo "regen: $name differs from the stored clip"
 done

@@ -72,7 +72,7 @@ TEST_F(DoubleFace, IsTwiceTheFace) {
 }
 
 TEST_F(DoubleFace, EdgesAreDrawnFinerThanThePixelsOfTheFace) {
-  ASSERT_EQ(large.size(), QSize(1008, 836));
+  ASSERT_EQ(large.size(), QSize(2 * face->width(), 2 * face->height()));
   // Over the keypad the ovals' outlines, shadows and legends are all edges:
   // drawn at twice the size, a good part of the 2 x 2 blocks along them
   // mix colours, where the face blown up has none.
@@ -94,7 +94,7 @@ TEST_F(DoubleFace, EdgesAreDrawnFinerThanThePixelsOfTheFace) {
 }
 
 TEST_F(DoubleFace, EdgesAreAsSharpAsOnTheFace) {
-  ASSERT_EQ(large.size(), QSize(1008, 836));
+  ASSERT_EQ(large.size(), QSize(2 * face->width(), 2 * face->height()));
   // An edge drawn at twice the size still turns from one colour to the next
   // within a pixel or so, and crosses twice as many rows; blown up smoothly,
   // it would take twice the pixels to turn. The sum of squared steps between
@@ -117,20 +117,20 @@ TEST_F(DoubleFace, EdgesAreAsSharpAsOnTheFace) {
 }
 
 TEST_F(DoubleFace, HalvedItIsTheFace) {
-  ASSERT_EQ(large.size(), QSize(1008, 836));
+  ASSERT_EQ(large.size(), QSize(2 * face->width(), 2 * face->height()));
   // Halved, the large face gives the small one back but for antialiasing:
   // close everywhere on average, and far only at a few edge pixels. A part
   // drawn out of place, or left out, differs over whole areas.
   long long total = 0;
   int far = 0;
-  for (int y = 0; y < 418; ++y) {
-    for (int x = 0; x < 504; ++x) {
+  for (int y = 0; y < face->height(); ++y) {
+    for (int x = 0; x < face->width(); ++x) {
       const int d = distance(halved(x, y), at(x, y));
       total += d;
       far += d > 48 ? 1 : 0;
     }
   }
-  const double mean = double(total) / (504 * 418);
+  const double mean = double(total) / (face->width() * face->height());
   EXPECT_LE(mean, 1.5);
   EXPECT_LE(far, 150);
 

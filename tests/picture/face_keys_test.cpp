@@ -1,6 +1,8 @@
 // The painted keys against the window's click rectangles laid over them.
 #include "tests/picture/face_fixture.h"
 
+#include "face/layout.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -9,39 +11,46 @@ namespace {
 
 enum class LegendInk { WhiteWithDarkEdge, Blue };
 
+// A hotspot of the window, found in its layout by its stored name (a name
+// that is not there does not build), and the key that must be painted under
+// it.
 struct Hotspot {
+  std::size_t stored;
   const char *name;
-  int left, top, width, height;
   Rgb colour;
   LegendInk legend;
 
-  int right() const { return left + width - 1; }
-  int bottom() const { return top + height - 1; }
-  int centreX() const { return left + width / 2; }
-  int centreY() const { return top + height / 2; }
+  const nimbrel::face::Box &bounds() const { return nimbrel::face::kStoredOrder[stored].bounds; }
+  int left() const { return bounds().x; }
+  int top() const { return bounds().y; }
+  int right() const { return bounds().Right() - 1; }
+  int bottom() const { return bounds().Bottom() - 1; }
+  int centreX() const { return left() + bounds().width / 2; }
+  int centreY() const { return top() + bounds().height / 2; }
   friend std::ostream &operator<<(std::ostream &out, const Hotspot &h) { return out << h.name; }
 };
 
 constexpr auto W = LegendInk::WhiteWithDarkEdge;
+using nimbrel::face::StoredIndex;
 
-// The window's hotspots, as its layout places them.
-const Hotspot kHotspots[] = {
-    {"clear", 135, 327, 58, 36, kOperatorOrange, LegendInk::Blue},
-    {"nine", 284, 277, 56, 36, kDigitBlue, W},
-    {"eight", 210, 277, 56, 36, kDigitBlue, W},
-    {"seven", 136, 277, 56, 36, kDigitBlue, W},
-    {"equals", 282, 326, 60, 38, kEqualsGreen, W},
-    {"zero", 209, 328, 58, 36, kDigitBlue, W},
-    {"subtract", 357, 228, 56, 36, kOperatorOrange, W},
-    {"add", 353, 178, 61, 36, kOperatorOrange, W},
-    {"three", 283, 178, 61, 36, kDigitBlue, W},
-    {"two", 209, 178, 59, 36, kDigitBlue, W},
-    {"one", 136, 178, 58, 34, kDigitBlue, W},
-    {"divide", 357, 328, 56, 36, kOperatorOrange, W},
-    {"multiply", 355, 277, 59, 36, kOperatorOrange, W},
-    {"six", 280, 228, 62, 37, kDigitBlue, W},
-    {"five", 208, 228, 61, 37, kDigitBlue, W},
-    {"four", 134, 228, 62, 37, kDigitBlue, W},
+// The window's hotspots, placed where its layout places them.
+constexpr Hotspot kHotspots[] = {
+    {StoredIndex("Image2"), "clear", kOperatorOrange, LegendInk::Blue},
+    {StoredIndex("Image4"), "nine", kDigitBlue, W},
+    {StoredIndex("Image5"), "eight", kDigitBlue, W},
+    {StoredIndex("Image6"), "seven", kDigitBlue, W},
+    {StoredIndex("Image27"), "equals", kEqualsGreen, W},
+    {StoredIndex("Image28"), "zero", kDigitBlue, W},
+    {StoredIndex("Image29"), "subtract", kOperatorOrange, W},
+    {StoredIndex("Image30"), "add", kOperatorOrange, W},
+    {StoredIndex("Image31"), "three", kDigitBlue, W},
+    {StoredIndex("Image32"), "two", kDigitBlue, W},
+    {StoredIndex("Image33"), "one", kDigitBlue, W},
+    {StoredIndex("Image34"), "divide", kOperatorOrange, W},
+    {StoredIndex("Image35"), "multiply", kOperatorOrange, W},
+    {StoredIndex("Image36"), "six", kDigitBlue, W},
+    {StoredIndex("Image37"), "five", kDigitBlue, W},
+    {StoredIndex("Image38"), "four", kDigitBlue, W},
 };
 
 class KeyUnderHotspot : public FaceTest, public testing::WithParamInterface<Hotspot> {};
@@ -49,8 +58,8 @@ class KeyUnderHotspot : public FaceTest, public testing::WithParamInterface<Hots
 TEST_P(KeyUnderHotspot, KeyOfItsColourFillsTheRectangle) {
   const Hotspot &h = GetParam();
   int keyPaint = 0, keyColour = 0, total = 0;
-  for (int y = h.top; y <= h.bottom(); ++y) {
-    for (int x = h.left; x <= h.right(); ++x, ++total) {
+  for (int y = h.top(); y <= h.bottom(); ++y) {
+    for (int x = h.left(); x <= h.right(); ++x, ++total) {
       keyPaint += isPinkFamily(at(x, y)) ? 0 : 1;
       keyColour += near(at(x, y), h.colour, 30) ? 1 : 0;
     }
@@ -109,11 +118,11 @@ TEST_F(FaceTest, NoKeyPaintBetweenTheHotspots) {
   // body (its pink, shaded by the keys' shadows): no key's oval reaches
   // towards the next key's rectangle.
   const std::vector<int> betweenColumns =
-      gapMiddles([](const Hotspot &h) { return h.left; }, [](const Hotspot &h) { return h.right(); },
-                 [](const Hotspot &h) { return (h.left - 134) / 70; });
+      gapMiddles([](const Hotspot &h) { return h.left(); }, [](const Hotspot &h) { return h.right(); },
+                 [](const Hotspot &h) { return (h.left() - 134) / 70; });
   const std::vector<int> betweenRows =
-      gapMiddles([](const Hotspot &h) { return h.top; }, [](const Hotspot &h) { return h.bottom(); },
-                 [](const Hotspot &h) { return (h.top - 170) / 50; });
+      gapMiddles([](const Hotspot &h) { return h.top(); }, [](const Hotspot &h) { return h.bottom(); },
+                 [](const Hotspot &h) { return (h.top() - 170) / 50; });
 
   for (int middle : betweenColumns)
     for (int x = middle - 1; x <= middle + 1; ++x)

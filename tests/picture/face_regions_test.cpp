@@ -1,36 +1,44 @@
 // Where the face paints what, checked by sampling its pixels.
 #include "tests/picture/face_fixture.h"
 
+#include "face/layout.h"
+
 namespace picture_test {
 namespace {
 
+using nimbrel::face::Box;
+using nimbrel::face::kStoredOrder;
+using nimbrel::face::StoredIndex;
+
 TEST_F(FaceTest, IsTheWholeWindowPicture) {
-  EXPECT_EQ(face->width(), 504);
-  EXPECT_EQ(face->height(), 418);
+  // One column wider than the window's client area, which shows none of its
+  // own grey.
+  EXPECT_EQ(face->width(), nimbrel::face::kFaceWidth + 1);
+  EXPECT_EQ(face->height(), nimbrel::face::kFaceHeight);
 }
 
 TEST_F(FaceTest, GroundShadesFromYellowAtTheTopToOrangeAtTheBottom) {
   // The strip right of the body and the bottom edge show only ground.
-  for (int y = 0; y < 418; ++y)
-    for (int x = 460; x < 504; ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
-  for (int y = 406; y < 418; ++y)
-    for (int x = 0; x < 504; ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
+  for (int y = 0; y < face->height(); ++y)
+    for (int x = 460; x < face->width(); ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
+  for (int y = 406; y < face->height(); ++y)
+    for (int x = 0; x < face->width(); ++x) ASSERT_TRUE(isGround(at(x, y))) << x << "," << y << " " << at(x, y);
 
   const auto meanGreen = [&](int y) {
     int sum = 0;
-    for (int x = 460; x < 504; ++x) sum += at(x, y).g;
-    return sum / 44;
+    for (int x = 460; x < face->width(); ++x) sum += at(x, y).g;
+    return sum / (face->width() - 460);
   };
   EXPECT_GE(meanGreen(1), 235) << "yellow at the top";
-  EXPECT_LE(meanGreen(416), 150) << "orange at the bottom";
+  EXPECT_LE(meanGreen(face->height() - 2), 150) << "orange at the bottom";
 }
 
 TEST_F(FaceTest, GroundCarriesLighterSwirls) {
   // Lighter than the plain gradient: more blue than the ground's own
   // shading ever has, here and there across the strip.
   int lighter = 0;
-  for (int y = 0; y < 418; ++y)
-    for (int x = 460; x < 504; ++x) lighter += at(x, y).b >= 40 ? 1 : 0;
+  for (int y = 0; y < face->height(); ++y)
+    for (int x = 460; x < face->width(); ++x) lighter += at(x, y).b >= 40 ? 1 : 0;
   EXPECT_GE(lighter, 300);
 }
 
@@ -64,20 +72,20 @@ TEST_F(FaceTest, BodyFillsItsBoundsWithItsRimAlongRightAndBottom) {
     const int left = scanRow(*face, y, 94, 1, notGround);
     EXPECT_GE(left, 98);
     EXPECT_LE(left, 104);
-    const int right = scanRow(*face, y, 503, -1, notGround);
+    const int right = scanRow(*face, y, face->width() - 1, -1, notGround);
     EXPECT_GE(right, 451) << "the rim shows right of the pink";
     EXPECT_LE(right, 457);
-    const int rightPink = scanRow(*face, y, 503, -1, pink);
+    const int rightPink = scanRow(*face, y, face->width() - 1, -1, pink);
     EXPECT_GE(rightPink, 440);
     EXPECT_LE(rightPink, 450);
     for (int x = rightPink + 5; x < right - 1; ++x) EXPECT_LE(at(x, y).g, 60) << "rim is dark at " << x;
   }
   for (int x : {130, 200, 300, 420}) {
     SCOPED_TRACE("column " + std::to_string(x));
-    const int bottom = scanColumn(*face, x, 417, -1, notGround);
+    const int bottom = scanColumn(*face, x, face->height() - 1, -1, notGround);
     EXPECT_GE(bottom, 399);
     EXPECT_LE(bottom, 405);
-    const int bottomPink = scanColumn(*face, x, 417, -1, pink);
+    const int bottomPink = scanColumn(*face, x, face->height() - 1, -1, pink);
     EXPECT_GE(bottomPink, 388);
     EXPECT_LE(bottomPink, 397);
   }
@@ -95,9 +103,11 @@ TEST_F(FaceTest, BodyFillsItsBoundsWithItsRimAlongRightAndBottom) {
 
 TEST_F(FaceTest, ExitAreaIsPlainBodyPink) {
   // The Exit word is a label drawn by the window: the picture must not
-  // letter it, or the two would show doubled.
-  for (int y = 36; y <= 64; ++y)
-    for (int x = 392; x <= 438; ++x) ASSERT_TRUE(near(at(x, y), kBodyPink, 6)) << x << "," << y << " " << at(x, y);
+  // letter it, or the two would show doubled. Its label and its hotspot.
+  for (const Box &area : {kStoredOrder[StoredIndex("Label4")].bounds, kStoredOrder[StoredIndex("Image19")].bounds})
+    for (int y = area.y; y < area.Bottom(); ++y)
+      for (int x = area.x; x < area.Right(); ++x)
+        ASSERT_TRUE(near(at(x, y), kBodyPink, 6)) << x << "," << y << " " << at(x, y);
 }
 
 TEST_F(FaceTest, DisplayWindowIsTurquoiseWithinItsCurvedBounds) {
@@ -116,11 +126,13 @@ TEST_F(FaceTest, DisplayWindowIsTurquoiseWithinItsCurvedBounds) {
   }
   const auto turquoise = [](Rgb c) { return isTurquoiseFamily(c); };
   EXPECT_NEAR(scanColumn(*face, 276, 0, 1, turquoise), 55, 2) << "top of the arch";
-  EXPECT_NEAR(scanColumn(*face, 276, 417, -1, turquoise), 156, 2) << "bottom of the arch";
+  EXPECT_NEAR(scanColumn(*face, 276, face->height() - 1, -1, turquoise), 156, 2) << "bottom of the arch";
 
   // The display label's whole rectangle lies on the glass...
-  for (int y = 75; y <= 147; ++y)
-    for (int x = 156; x <= 400; ++x) ASSERT_TRUE(isTurquoiseFamily(at(x, y))) << x << "," << y << " " << at(x, y);
+  const Box display = kStoredOrder[StoredIndex("Label1")].bounds;
+  for (int y = display.y; y < display.Bottom(); ++y)
+    for (int x = display.x; x < display.Right(); ++x)
+      ASSERT_TRUE(isTurquoiseFamily(at(x, y))) << x << "," << y << " " << at(x, y);
   // ...and behind its digits the glass is its plain colour, so they read.
   for (int y = 80; y <= 145; y += 5)
     for (int x = 160; x <= 395; x += 5)
@@ -135,7 +147,7 @@ TEST_F(FaceTest, FigureStandsLeftOfTheBody) {
     for (int x = 20; x <= 96; ++x, ++total) painted += isGround(at(x, y)) ? 0 : 1;
   EXPECT_GE(painted * 100 / total, 40);
 
-  int top = 418, bottom = -1;
+  int top = face->height(), bottom = -1;
   for (int x = 20; x <= 96; ++x) {
     const int t = scanColumn(*face, x, 93, 1, notGround);
     const int b = scanColumn(*face, x, 410, -1, notGround);

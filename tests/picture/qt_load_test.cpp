@@ -13,10 +13,10 @@ namespace {
 TEST(QtLoading, FaceLoadsWithTheSamePixels) {
   const QImage image(QString::fromStdString(assetPaths().face));
   ASSERT_FALSE(image.isNull());
-  ASSERT_EQ(image.size(), QSize(504, 418));
   const Bmp24 own(readBytes(assetPaths().face));
-  for (int y = 0; y < 418; ++y) {
-    for (int x = 0; x < 504; ++x) {
+  ASSERT_EQ(image.size(), QSize(own.width(), own.height()));
+  for (int y = 0; y < own.height(); ++y) {
+    for (int x = 0; x < own.width(); ++x) {
       const QRgb q = image.pixel(x, y);
       ASSERT_EQ((Rgb{qRed(q), qGreen(q), qBlue(q)}), own.at(x, y)) << x << "," << y;
     }

@@ -16,19 +16,20 @@
 #  - the Exit word's default action ends the program with status 0;
 #  - an oleacc.dll planted beside the program, preferred to Wine's own, is
 #    never loaded: the screen reader's view comes from the system's.
-#   msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS
+#   msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS WINDOW_TEXT
 # WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe, msaa_probe.exe and
 # planted/oleacc.dll;
 # PREFIX_RECORD names the Wine prefix that wine_prefix.sh made ("-" makes one
-# for this run alone).
+# for this run alone); WINDOW_TEXT is the program's name and version, as the
+# build knows them, which the window bears.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../sound/pulse_lib.sh"
 source "$here/wine_lib.sh"
 source "$here/nimbrel_lib.sh"
 
-(($# == 3)) || { echo "usage: msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS" >&2; exit 2; }
-bin=$1 record=$2 shots=$3
+(($# == 4)) || { echo "usage: msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS WINDOW_TEXT" >&2; exit 2; }
+bin=$1 record=$2 shots=$3 window_text=$4
 for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/msaa_probe.exe" "$bin/planted/oleacc.dll"; do
   [[ -f $file ]] || { echo "msaa_e2e.sh: no $file" >&2; exit 2; }
 done
@@ -100,7 +101,7 @@ names_of() { sed -E 's/ at [0-9].*$//' "$1"; }
 echo "-- what a screen reader sees"
 start
 msaa list >"$pulse_dir/list" || fail "msaa_probe could not list the children: $(cat "$pulse_dir/list")"
-expected_list='0 client "Nimbrel 1.3" value "" action "" at 0,0 503x418 hit 3 focusable
+expected_list='0 client "'"$window_text"'" value "" action "" at 0,0 503x418 hit 3 focusable
 1 text "Display" value "" action "" at 156,75 14x84 hit 1 focusable focused readonly
 2 button "one" value "" action "Press" at 136,178 58x34 hit 2 focusable
 3 button "two" value "" action "Press" at 209,178 59x36 hit 3 focusable
@@ -226,7 +227,7 @@ localedef -i ar_EG -f UTF-8 "$locales/ar_EG.UTF-8" 2>/dev/null || true
 user_locale=(LOCPATH="$locales" LC_ALL=ar_EG.UTF-8)
 start
 msaa list >"$pulse_dir/list" || fail "msaa_probe could not list the children: $(cat "$pulse_dir/list")"
-expected_names='0 client "Nimbrel 1.3" value "" action ""
+expected_names='0 client "'"$window_text"'" value "" action ""
 1 text "الشاشة" value "" action ""
 2 button "واحد" value "" action "اضغط"
 3 button "اثنان" value "" action "اضغط"

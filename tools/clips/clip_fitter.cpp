@@ -18,37 +18,24 @@
 #include <string>
 #include <vector>
 
+#include "tools/clips/clip_layout.h"
 #include "tools/clips/clip_measure.h"
 #include "tools/clips/wave_file.h"
 
 namespace nimbrel::clips {
 namespace {
 
-constexpr int kRate = 11025;
 constexpr double kPeak = 0.7;  // about 3 dB below full scale
 constexpr double kChannelDifference = 0.0175;
 constexpr double kTail = 0.02;  // seconds of silence kept at the end
 
-struct Layout {
-  int bitsPerSample;
-  std::size_t frames;
-  std::size_t trailingBytes;  // stored after the RIFF data, never played
-};
-
-Layout LayoutOf(const std::string& idText) {
+const ClipLayout& LayoutOf(const std::string& idText) {
   char* end = nullptr;
   const long id = std::strtol(idText.c_str(), &end, 10);
-  // 1 to 16: the keys', the figure's; 17 to 20: the words that read a
-  // display out (separator, minus sign, exponent, error), 0.7 s each.
-  static constexpr Layout kLayouts[20] = {
-      {16, 12213, 0}, {16, 9361, 0},  {16, 9530, 0}, {16, 9306, 0},  {16, 10647, 0}, {16, 6845, 0}, {8, 7250, 0},
-      {8, 9876, 0},   {8, 7046, 2},   {16, 7956, 0}, {16, 11046, 0}, {16, 17198, 0}, {8, 5770, 2},  {16, 9658, 0},
-      {16, 11137, 0}, {16, 94982, 0}, {16, 7718, 0}, {16, 7718, 0},  {16, 7718, 0},  {16, 7718, 0},
-  };
-  if (end == idText.c_str() || *end != '\0' || id < 1 || id > 20) {
-    throw std::runtime_error("clip id \"" + idText + "\" is not 1 to 20");
+  if (end == idText.c_str() || *end != '\0' || id < 1 || id > kClipCount) {
+    throw std::runtime_error("clip id \"" + idText + "\" is not 1 to " + std::to_string(kClipCount));
   }
-  return kLayouts[id - 1];
+  return ClipLayoutOf(static_cast<ClipId>(id));
 }
 
 double Seconds(const std::string& text, const char* what) {
@@ -68,7 +55,7 @@ std::vector<double> ReadWord(const std::string& path) {
   } catch (const WaveError& e) {
     throw std::runtime_error(path + ": " + e.what());
   }
-  if (word.channels != 1 || word.sampleRate != kRate || word.bitsPerSample != 16) {
+  if (word.channels != 1 || word.sampleRate != kClipRate || word.bitsPerSample != 16) {
     throw std::runtime_error(path + ": a word must be mono, 16-bit, 11025 Hz");
   }
   return Decode(word).left;
@@ -95,7 +82,7 @@ std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::
 
 // The two channels and their difference as the file will hold them.
 double MeasuredDifference(const std::vector<unsigned char>& data, int bits) {
-  const WaveClip clip{2, kRate, bits, data};
+  const WaveClip clip{kClipChannels, kClipRate, bits, data};
   return ChannelDifference(Decode(clip));
 }
 
@@ -116,7 +103,7 @@ std::vector<unsigned char> StereoData(const std::vector<double>& mono, int bits)
 
 void Fit(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--seconds") {
-    std::printf("%.6f\n", static_cast<double>(LayoutOf(argv[2]).frames) / kRate);
+    std::printf("%.6f\n", LayoutOf(argv[2]).Seconds());
     return;
   }
   if (argc < 5 || argc % 2 == 0) {
@@ -125,21 +112,21 @@ void Fit(int argc, char** argv) {
         "       clip_fitter --seconds ID");
   }
   const std::string id = argv[1];
-  const Layout layout = LayoutOf(id);
+  const ClipLayout& layout = LayoutOf(id);
   const double leadIn = Seconds(argv[2], "lead-in");
   const std::string out = argv[3];
 
-  std::vector<double> mono(static_cast<std::size_t>(leadIn * kRate), 0.0);
+  std::vector<double> mono(static_cast<std::size_t>(leadIn * kClipRate), 0.0);
   for (int i = 4; i < argc; i += 2) {
-    if (i > 4) mono.resize(mono.size() + static_cast<std::size_t>(Seconds(argv[i - 1], "pause") * kRate), 0.0);
+    if (i > 4) mono.resize(mono.size() + static_cast<std::size_t>(Seconds(argv[i - 1], "pause") * kClipRate), 0.0);
     const std::vector<double> word = ReadWord(argv[i]);
     mono.insert(mono.end(), word.begin(), word.end());
   }
-  const std::size_t room = layout.frames - static_cast<std::size_t>(kTail * kRate);
+  const std::size_t room = layout.frames - static_cast<std::size_t>(kTail * kClipRate);
   if (mono.size() > room) {
     throw std::runtime_error("clip " + id + ": the words end at " +
-                             std::to_string(static_cast<double>(mono.size()) / kRate) +
-                             " s, after the clip's room of " + std::to_string(static_cast<double>(room) / kRate) +
+                             std::to_string(static_cast<double>(mono.size()) / kClipRate) +
+                             " s, after the clip's room of " + std::to_string(static_cast<double>(room) / kClipRate) +
                              " s; speed them up or shorten the pauses");
   }
   mono.resize(layout.frames, 0.0);
@@ -150,17 +137,17 @@ void Fit(int argc, char** argv) {
   for (double& v : mono) v *= kPeak / peak;
 
   const std::vector<unsigned char> data = StereoData(mono, layout.bitsPerSample);
-  const auto blockAlign = static_cast<std::uint32_t>(2 * layout.bitsPerSample / 8);
+  const auto blockAlign = static_cast<std::uint32_t>(kClipChannels * layout.bitsPerSample / 8);
 
   std::vector<unsigned char> file;
   file.insert(file.end(), {'R', 'I', 'F', 'F'});
-  Put(file, static_cast<std::uint32_t>(4 + 8 + 18 + 8 + data.size()), 4);
+  Put(file, static_cast<std::uint32_t>(kClipHeaderBytes - 8 + data.size()), 4);
   file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
   Put(file, 18, 4);
   Put(file, 1, 2);  // PCM
-  Put(file, 2, 2);
-  Put(file, kRate, 4);
-  Put(file, kRate * blockAlign, 4);
+  Put(file, kClipChannels, 2);
+  Put(file, kClipRate, 4);
+  Put(file, kClipRate * blockAlign, 4);
   Put(file, blockAlign, 2);
   Put(file, static_cast<std::uint32_t>(layout.bitsPerSample), 2);
   Put(file, 0, 2);  // no extra format bytes

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Regenerates the calculator's twenty spoken clips: Arabic words in one
+# Regenerates the calculator's spoken clips: Arabic words in one
 # speaking voice (espeak-ng), converted and trimmed by sox, then laid out in
 # each clip's exact format by clip_fitter.
 #
@@ -104,4 +104,4 @@ for i in "${!weights[@]}"; do
   args+=("$(calc "${weights[$i]} * $per_weight")" "$work/g$((i + 1)).wav")
 done
 "$fitter" 16 "$lead" "$out/16.wav" "${args[@]}"
-echo "make_clips: 20 clips in $out"
+echo "make_clips: $((${#words[@]} + 1)) clips in $out"

@@ -7,10 +7,14 @@
 #include <QString>
 #include <array>
 
+#include "face/layout.h"
+
 namespace picture {
 
-constexpr int kFaceWidth = 504;
-constexpr int kFaceHeight = 418;
+// The window's client area and one column more, so that none of the window's
+// own grey shows beside the picture.
+constexpr int kFaceWidth = nimbrel::face::kFaceWidth + 1;
+constexpr int kFaceHeight = nimbrel::face::kFaceHeight;
 
 // The font families the face is lettered with, registered from their files
 // so that no fontconfig substitution changes the artwork.
@@ -29,8 +33,9 @@ struct KeyArt {
   const char *text;  // for Legend::Text
 };
 
-// The keypad row by row. The window's click rectangles are laid over these
-// ovals, so a key moved here must move there too.
+// The keypad row by row. The window's click rectangles (face/layout.h) lie
+// over these ovals, each a little inside or beside its own; the picture tests
+// hold every painted key under its rectangle.
 extern const std::array<KeyArt, 16> kKeys;
 
 // The face at `scale` times its size (1 or 2), painted from the same vector
