@@ -120,18 +120,22 @@ expected_list='0 client "'"$window_text"'" value "" action "" at 0,0 503x418 hit
 16 button "equals" value "" action "Press" at 282,326 60x38 hit 16 focusable
 17 button "divided by" value "" action "Press" at 357,328 56x36 hit 17 focusable
 18 button "Greeting" value "" action "Press" at 8,96 89x313 hit 18 focusable
-19 button "Exit" value "" action "Press" at 392,36 45x29 hit 19 focusable'
+19 button "Exit" value "" action "Press" at 392,36 45x29 hit 19 focusable
+20 text "www.nimbrel.example" value "" action "" at 8,401 148x15 hit 20 readonly
+21 text "برمجة: فريق نمبرل" value "" action "" at 412,402 101x19 hit 21 readonly
+22 text "خروج" value "" action "" at 392,36 42x33 hit 19 readonly'
 [[ $(cat "$pulse_dir/list") == "$expected_list" ]] ||
   fail "the screen reader's view is not as it should be:"$'\n'"$(diff <(echo "$expected_list") "$pulse_dir/list")"
 cp "$pulse_dir/list" "$pulse_dir/list-english"
-echo "ok: the client has 19 children in reading order: the display as read-only static text in focus, the keys" \
-  "row by row, the figure and the Exit word as push buttons that Press; each where it is painted, and found there"
+echo "ok: the client has 22 children: in reading order the display as read-only static text in focus, the keys" \
+  "row by row, the figure and the Exit word as push buttons that Press; then the other labels as static text" \
+  "reading their captions; each where it is painted, and found there"
 
 # Navigation by direction from "seven": the figure to its left, "four" above,
 # "clear" below; from the client to its first and last child.
 [[ $(msaa navigate 10) == "next 11 previous 9 left 18 right 11 up 6 down 14 firstchild none lastchild none" ]] ||
   fail "accNavigate from \"seven\" gives $(msaa navigate 10)"
-[[ $(msaa navigate 0) == "next none previous none left none right none up none down none firstchild 1 lastchild 19" ]] ||
+[[ $(msaa navigate 0) == "next none previous none left none right none up none down none firstchild 1 lastchild 22" ]] ||
   fail "accNavigate from the client gives $(msaa navigate 0)"
 echo "ok: accNavigate goes from \"seven\" to its neighbours in reading order and on the face, and from the client" \
   "to its first and last child"
@@ -246,7 +250,10 @@ expected_names='0 client "'"$window_text"'" value "" action ""
 16 button "يساوي" value "" action "اضغط"
 17 button "قسمة" value "" action "اضغط"
 18 button "ترحيب" value "" action "اضغط"
-19 button "خروج" value "" action "اضغط"'
+19 button "خروج" value "" action "اضغط"
+20 text "www.nimbrel.example" value "" action ""
+21 text "برمجة: فريق نمبرل" value "" action ""
+22 text "خروج" value "" action ""'
 [[ $(names_of "$pulse_dir/list") == "$expected_names" ]] ||
   fail "the names under an Arabic locale are not as they should be:"$'\n'"$(diff <(echo "$expected_names") <(names_of "$pulse_dir/list"))"
 msaa press "سبعة" >/dev/null || fail "the default action of \"سبعة\" failed"
