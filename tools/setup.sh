@@ -28,6 +28,7 @@ test_packages=(
   espeak-ng sox
   dpkg-dev fakeroot file lintian appstream desktop-file-utils  # building and checking the Debian package
   g++-mingw-w64-x86-64-posix googletest  # the Windows edition and its tests, cross-compiled
+  libstb-dev  # the PNG reader of the Windows edition (stb_image.h)
   wine wine64 locales  # running them, under the users' locales too
   nsis  # the Windows installer
 )

@@ -1,14 +1,13 @@
 #pragma once
 // Reading a PNG file into pixels, for the face drawn at twice its size
 // (resources/face@2x.png, carried as it is). GDI draws no PNG, and the
-// system's libraries that decode one would be DLLs the program does not
-// otherwise load; the file is small (a tenth of the pixels' size) and is only
-// read on a screen that shows it.
+// system's decoder would bring COM and more DLLs into a program that does not
+// otherwise load them; the file is read with stb_image (PNG alone) linked in,
+// and only on a screen that shows it.
 //
-// What the picture generator writes is read: 8 bits per channel, colour with
-// or without alpha (alpha is dropped: the face is opaque), not interlaced.
-// Anything else, and a damaged file (a chunk's CRC, the compressed stream's
-// Adler-32, a stream or image that ends early), is refused with the reason.
+// Colour, grey or palette images are read; alpha is dropped (the face is
+// opaque). A file that is not a PNG, or one cut short or damaged so that its
+// image cannot be unpacked, is refused with the reason.
 //   DecodePng(bytes of face@2x.png)   1008 x 836, pixels[0] == 0x00RRGGBB of the top-left pixel
 
 #include <cstdint>
@@ -32,10 +31,5 @@ struct PngError : std::runtime_error {
 
 // Throws PngError.
 PngImage DecodePng(std::span<const unsigned char> bytes);
-
-// The zlib stream of a PNG's image data, unpacked (RFC 1950 around RFC 1951);
-// `expectedSize`, what it should unpack to, is room made beforehand. Throws
-// PngError.
-std::vector<unsigned char> Inflate(std::span<const unsigned char> zlibStream, std::size_t expectedSize = 0);
 
 }  // namespace nimbrel::win32

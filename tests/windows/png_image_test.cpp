@@ -1,12 +1,16 @@
-// The PNG reader that draws the face at twice its size: small images in each
-// of deflate's block kinds, with every row filter, as zlib writes them; the
-// face's own drawing; and damaged or foreign files refused with the reason,
-// never read past their end.
+// The PNG reader that draws the face at twice its size: small images as zlib
+// writes them, with every row filter, read to the pixel; the face's own
+// drawing, pixel for pixel as ImageMagick reads it; and damaged, foreign or
+// cut files refused, never read past their end.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <span>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +38,45 @@ const std::vector<unsigned char> kFixedRgba = FromHex("89504e470d0a1a0a0000000d4
 const std::vector<unsigned char> kDynamicRgb = FromHex("89504e470d0a1a0a0000000d4948445200000006000000050802000000e93a0ab10000004c49444154780105c1a111c3300c00c06f532a2664e0bb200b15198a64838e93713a4ec7ea3f141f6ebefc7868254a942851e2a9e9d0432fbdf575b8e51c39cf9c2be73be77e690483c566ff01c3ac08fb8d789b3b0000000049454e44ae426082");
 // clang-format on
 
+// A copy of bytes that ends where readable memory ends: a reader that looks
+// one byte past them faults, and the test with it.
+class AtTheEndOfMemory {
+ public:
+  explicit AtTheEndOfMemory(std::span<const unsigned char> bytes) {
+    SYSTEM_INFO system;
+    GetSystemInfo(&system);
+    const std::size_t page = system.dwPageSize;
+    const std::size_t readable = (bytes.size() + page - 1) / page * page;
+    base_ =
+        static_cast<unsigned char*>(VirtualAlloc(nullptr, readable + page, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE));
+    if (base_ == nullptr) throw std::runtime_error("VirtualAlloc failed");
+    DWORD previous = 0;
+    if (!VirtualProtect(base_ + readable, page, PAGE_NOACCESS, &previous)) {
+      throw std::runtime_error("VirtualProtect failed");
+    }
+    unsigned char* copy = base_ + readable - bytes.size();
+    std::copy(bytes.begin(), bytes.end(), copy);
+    bytes_ = {copy, bytes.size()};
+  }
+  ~AtTheEndOfMemory() { VirtualFree(base_, 0, MEM_RELEASE); }
+  AtTheEndOfMemory(const AtTheEndOfMemory&) = delete;
+  AtTheEndOfMemory& operator=(const AtTheEndOfMemory&) = delete;
+
+  std::span<const unsigned char> Bytes() const { return bytes_; }
+
+ private:
+  unsigned char* base_ = nullptr;
+  std::span<const unsigned char> bytes_;
+};
+
+PngImage Decode(std::span<const unsigned char> bytes) { return DecodePng(AtTheEndOfMemory(bytes).Bytes()); }
+
+std::vector<unsigned char> ReadFile(const char* path) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) throw std::runtime_error(std::string("cannot open ") + path);
+  return {std::istreambuf_iterator<char>(file), {}};
+}
+
 std::uint32_t Expected(int x, int y) {
   return (std::uint32_t(x * 40) << 16) | (std::uint32_t(y * 60) << 8) | std::uint32_t((x * y * 13) & 255);
 }
@@ -46,7 +89,7 @@ struct SmallImage {
 class PngSmallImage : public testing::TestWithParam<SmallImage> {};
 
 TEST_P(PngSmallImage, ReadsEveryPixel) {
-  const PngImage image = DecodePng(GetParam().bytes);
+  const PngImage image = Decode(GetParam().bytes);
   ASSERT_EQ(image.width, 6);
   ASSERT_EQ(image.height, 5);
   for (int y = 0; y < 5; ++y) {
@@ -102,59 +145,65 @@ struct Damage {
   unsigned char flip;  // the bits of it flipped
   Mend mend;           // of the chunk starting at `chunk`
   std::size_t chunk;
-  const char* reason;  // a part of the error's message
 };
 
 class PngDamage : public testing::TestWithParam<Damage> {};
 
-TEST_P(PngDamage, IsRefusedWithTheReason) {
+TEST_P(PngDamage, IsRefusedWithAReason) {
   const Damage& damage = GetParam();
   std::vector<unsigned char> png = *damage.original;
   png.at(damage.at) ^= damage.flip;
   if (damage.mend != Mend::Nothing) MendChunk(png, damage.chunk, damage.mend);
   try {
-    DecodePng(png);
+    Decode(png);
     FAIL() << "read as an image";
   } catch (const PngError& error) {
-    EXPECT_NE(std::string(error.what()).find(damage.reason), std::string::npos) << error.what();
+    EXPECT_STRNE(error.what(), "");
   }
 }
 
 // clang-format off
 INSTANTIATE_TEST_SUITE_P(Files, PngDamage, testing::Values(
-    Damage{"not_png", &kStoredRgb, 0, 0xFF, Mend::Nothing, 0, "no PNG signature"},
-    Damage{"changed_pixel", &kStoredRgb, kIdat + 20, 0x01, Mend::Nothing, 0, "IDAT is damaged"},
-    Damage{"sixteen_bits", &kStoredRgb, kIhdr + 16, 8 ^ 16, Mend::Crc, kIhdr, "only 8-bit RGB or RGBA"},
-    Damage{"palette", &kStoredRgb, kIhdr + 17, 2 ^ 3, Mend::Crc, kIhdr, "only 8-bit RGB or RGBA"},
-    Damage{"huge", &kStoredRgb, kIhdr + 8, 0x7F, Mend::Crc, kIhdr, "not read"},
-    Damage{"taller_than_its_data", &kStoredRgb, kIhdr + 15, 5 ^ 6, Mend::Crc, kIhdr, "not the"},
-    Damage{"stored_length", &kStoredRgb, kDeflate + 1, 0xFF, Mend::Crc, kIdat, "damaged stored block"},
-    Damage{"changed_data", &kStoredRgb, kDeflate + 18, 0x01, Mend::Crc, kIdat, "Adler-32"},
+    Damage{"not_png", &kStoredRgb, 0, 0xFF, Mend::Nothing, 0},
+    // A header that no longer fits the image data behind it.
+    Damage{"sixteen_bits", &kStoredRgb, kIhdr + 16, 8 ^ 16, Mend::Crc, kIhdr},
+    Damage{"palette_without_one", &kStoredRgb, kIhdr + 17, 2 ^ 3, Mend::Crc, kIhdr},
+    Damage{"huge", &kStoredRgb, kIhdr + 8, 0x7F, Mend::Crc, kIhdr},
+    Damage{"taller_than_its_data", &kStoredRgb, kIhdr + 15, 5 ^ 6, Mend::Crc, kIhdr},
+    Damage{"stored_length", &kStoredRgb, kDeflate + 1, 0xFF, Mend::Crc, kIdat},
     // The first row's filter type, after the stored block's header.
-    Damage{"unknown_filter", &kStoredRgb, kDeflate + 5, 7, Mend::AdlerAndCrc, kIdat, "unknown filter type 7"},
+    Damage{"unknown_filter", &kStoredRgb, kDeflate + 5, 7, Mend::AdlerAndCrc, kIdat},
     // Block type 1 made 3.
-    Damage{"bad_block_type", &kFixedRgba, kDeflate, 0x04, Mend::Crc, kIdat, "block of unknown type"}),
+    Damage{"bad_block_type", &kFixedRgba, kDeflate, 0x04, Mend::Crc, kIdat}),
     [](const auto& info) { return std::string(info.param.name); });
 // clang-format on
 
 TEST(PngCut, WithoutItsEndIsRefused) {
   std::vector<unsigned char> png = kStoredRgb;
   png.resize(png.size() - 12);  // no IEND
-  EXPECT_THROW(DecodePng(png), PngError);
+  EXPECT_THROW(Decode(png), PngError);
 }
 
-// The face drawn at twice its size, as the program carries it; cut short
-// anywhere (from nothing on), it is refused, and nothing is read beyond its
-// end.
+// The face drawn at twice its size, as the program carries it, against its
+// pixels as ImageMagick reads them (8-bit RGB, row by row from the top); cut
+// short anywhere (from nothing on), it is refused, and nothing is read beyond
+// its end.
 TEST(PngFace, ReadsTheFaceAndRefusesItCutShort) {
-  std::ifstream file(NIMBREL_FACE2X_PNG, std::ios::binary);
-  ASSERT_TRUE(file) << "cannot open " << NIMBREL_FACE2X_PNG;
-  const std::vector<unsigned char> png{std::istreambuf_iterator<char>(file), {}};
-  const PngImage image = DecodePng(png);
-  EXPECT_EQ(image.width, 1008);
-  EXPECT_EQ(image.height, 836);
+  const std::vector<unsigned char> png = ReadFile(NIMBREL_FACE2X_PNG);
+  const std::vector<unsigned char> rgb = ReadFile(NIMBREL_FACE2X_RGB);
+  const PngImage image = Decode(png);
+  ASSERT_EQ(image.width, 1008);
+  ASSERT_EQ(image.height, 836);
+  ASSERT_EQ(rgb.size(), 3 * image.pixels.size());
+  std::size_t differing = 0, first = 0;
+  for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+    const std::uint32_t expected =
+        (std::uint32_t{rgb[3 * i]} << 16) | (std::uint32_t{rgb[3 * i + 1]} << 8) | rgb[3 * i + 2];
+    if (image.pixels[i] != expected && differing++ == 0) first = i;
+  }
+  EXPECT_EQ(differing, 0u) << "first at " << first % 1008 << "," << first / 1008;
   for (std::size_t length = 0; length < png.size(); length += 4099) {
-    EXPECT_THROW(DecodePng(std::span(png).first(length)), PngError) << "cut at " << length;
+    EXPECT_THROW(Decode(std::span(png).first(length)), PngError) << "cut at " << length;
   }
 }
 
