@@ -1,6 +1,7 @@
 # Cross-compiling the Windows edition on Debian with MinGW-w64 (the POSIX
 # thread model, g++-mingw-w64-x86-64-posix):
-#   cmake --preset windows && cmake --build --preset windows
+# the Linux build makes the Windows edition with it into build/windows/
+# (tests/wine/CMakeLists.txt).
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
