@@ -304,6 +304,7 @@ class Soak {
   Point Anywhere(Random& random) { return Face({random.Pick(kScreenW), random.Pick(kScreenH)}); }
   const Control* HitAt(Point face) const;
   void PointerIntoWindow();
+  void MoveOffMenu(const Rect& menu);
 
   // The model's side of a left press and release.
   enum class PressKind { Single, Double, Maybe };
@@ -408,6 +409,7 @@ class Soak {
   bool cleared_ = false;  // the soak lost the clipboard since it took it
   int fixesEvent_ = 0;
   long claims_ = 0;           // the clipboard taken by another client
+  long served_ = 0;           // requests the soak answered as the clipboard's owner
   bool programOwns_ = false;  // the program's own copy is on it
   std::string programText_;
   std::optional<std::string> fetched_;
@@ -563,6 +565,19 @@ void Soak::PointerIntoWindow() {
   Move(Screen(SomeFacePoint(actions_)));
 }
 
+// The pointer on the window but off the menu: the keys still go to the
+// window under the pointer when there is no window manager (Wine), and only
+// they move the highlight.
+void Soak::MoveOffMenu(const Rect& menu) {
+  for (const Point corner : {Point{480, 12}, Point{12, 12}, Point{480, 390}, Point{12, 390}}) {
+    const Point s = Screen(corner);
+    if (!menu.Contains(s, 10)) {
+      Move(s);
+      return;
+    }
+  }
+}
+
 // Whether a left press counts as the second of a double click, as the
 // platform sees it (Qt: 400 ms, 5 px; Windows: 500 ms, 4 px). Near those
 // limits the model keeps both.
@@ -645,7 +660,7 @@ void Soak::Event() {
       read = true;
       break;
     case Copy: {
-      const bool insert = r.Chance(0.4);
+      const bool insert = !o_.windows && r.Chance(0.4);
       current_ = insert ? "ctrl+insert" : "ctrl+c";
       Observe(true, true, insert ? XK_Insert : XK_c);
       return;
@@ -810,7 +825,7 @@ void Soak::ChooseInMenu(Window menu, int choice, bool byKeys, Random& r) {
     return;
   }
   // The pointer off the menu, so that only the keys move the highlight.
-  Move({std::min(kScreenW - 1, m.x + m.w + 15), std::min(kScreenH - 1, m.y + m.h + 15)});
+  MoveOffMenu(m);
   // Opened by a key, it is on its first item a moment later still.
   SleepMs(150);
   for (int i = 0; i < 6; ++i) {
@@ -991,8 +1006,21 @@ void Soak::PasteEvent(Random& r) {
       break;
   }
   ++pastes_[static_cast<int>(kind)];
+  const long served = served_;
   if (kind != Clip::OwnCopy) Own(kind, text);
-  const bool insert = r.Chance(0.35);
+  if (o_.windows && kind != Clip::OwnCopy) {
+    // Wine learns of a new owner by itself, a moment later, and asks it what
+    // it holds; a paste before that would still get the clipboard it had.
+    const auto start = Clock::now();
+    while (MsSince(start) < (kind == Clip::NoOwner ? 300 : 3000) && served_ == served &&
+           !(kind == Clip::Vanishing && !vanishing_)) {
+      Pump();
+      SleepMs(2);
+    }
+  }
+  // Wine on a bare X server takes Insert for the keypad's (Shift+Insert
+  // types 0): the Windows edition gets Ctrl+V alone.
+  const bool insert = !o_.windows && r.Chance(0.35);
   std::string shown;
   for (const char c : text.substr(0, 40)) {
     if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
@@ -1264,6 +1292,7 @@ void Soak::Own(Clip kind, std::string text) {
 }
 
 void Soak::ServeRequest(const XSelectionRequestEvent& request) {
+  ++served_;
   XSelectionEvent reply{};
   reply.type = SelectionNotify;
   reply.display = dpy_;
@@ -1391,9 +1420,11 @@ void Soak::Pump() {
         Rect r;
         if (!main_ && Geometry(w, r) && r.w == layout::kFaceWidth && r.h == layout::kFaceHeight) {
           main_ = w;
-        } else if (w != main_ && event.xmap.override_redirect) {
+        } else if (w == main_ || !Geometry(w, r) || r.w < 20 || r.h < 20) {
+          break;
+        } else if (event.xmap.override_redirect) {
           ++menusSeen_;
-        } else if (w != main_ && seenBoxes_.insert(w).second) {
+        } else if (seenBoxes_.insert(w).second) {
           ++boxesSeen_;
         }
         break;
@@ -1456,7 +1487,8 @@ void Soak::Scan() {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy_, children[i], &attrs) || attrs.map_state != IsViewable) continue;
     if (WindowPid(children[i]) != app_) continue;
-    if (children[i] == main_) continue;
+    // Wine keeps a 1 x 1 window of its own shown.
+    if (children[i] == main_ || attrs.width < 20 || attrs.height < 20) continue;
     if (!main_ && attrs.width == layout::kFaceWidth && attrs.height == layout::kFaceHeight) {
       main_ = children[i];
     } else if (attrs.override_redirect) {
@@ -1677,7 +1709,9 @@ bool Soak::LearnMenu() {
     Press(3, s, 3);
     const Window menu = WaitMenu(5000);
     if (!menu) continue;
-    Move({kScreenW - 2, kScreenH - 2});
+    Rect m;
+    if (!Geometry(menu, m)) continue;
+    MoveOffMenu(m);
     SleepMs(300);
     if (!MenuImage(menu, menuBase_, menuW_, menuH_)) continue;
     bool ok = true;
@@ -1818,6 +1852,12 @@ bool Soak::Calibrate() {
   order_.push_back(figure);
   order_.push_back(exitWord);
   learnt_ = true;
+  // What a screen reader was told while the face was learnt is not checked.
+  if (!o_.probe.empty()) {
+    SleepMs(500);
+    std::ifstream probe(o_.probe, std::ios::binary | std::ios::ate);
+    probeOffset_ = probe ? static_cast<std::streamoff>(probe.tellg()) : 0;
+  }
   // The learning leaves registers the model did not follow.
   Type(XK_Escape);
   soak::Calc start;
@@ -2113,6 +2153,8 @@ int Usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, for a run followed through a log.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options o;
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0 && argv[i][2] != '\0'; i += 2) {
