@@ -1,30 +1,53 @@
 // A long soak of the calculator as a user's mouse and keyboard meet it, on a
-// bare X server (Xvfb, no window manager): random clicks on keys and on any
-// point of the window, drags, double clicks, right clicks and the menu they
-// open, middle clicks, wheel turns, stray keys, the Menu key and Shift+F10,
-// all injected through XTest. Error boxes are answered as they appear; when
-// the program ends (Exit chosen, or a crash) its status is kept and it is
-// started again. Optionally it also owns a sound server, which it kills with
-// SIGKILL now and then and brings back a little later, so the program loses
-// its server in the middle of a clip.
+// bare X server (Xvfb, no window manager), every event injected through
+// XTest: clicks on the keys and on any point of the window, double clicks,
+// slides off a key, right clicks, middle clicks and wheel turns; typed digits
+// and operators, Enter, Escape, Delete, R, Tab, Shift+Tab and Space; the
+// context menu opened by a right click, the Menu key and Shift+F10, each of
+// its items chosen by the mouse or the keys, or escaped; copies (Ctrl+C,
+// Ctrl+Insert) and pastes (Ctrl+V, Shift+Insert) of every kind of clipboard,
+// which the soak itself owns: none, empty, digits and operators, long text,
+// Arabic and emoji, control characters, an image, an owner that vanishes
+// while it is asked, and the program's own copy.
+//
+// Before the events it learns the face from the window itself: what each
+// hotspot of face/layout.h does (by pressing it and reading the display),
+// and where the menu's items lie (by walking them with Down). Then it keeps a
+// model of the registers (model.h) and reads the display back through the
+// clipboard, as a user would paste it elsewhere: a display that the model
+// did not expect, a box that should not be there or that did not come, a
+// menu that did not open and an Exit that did not end the program are
+// faults. Where the model cannot tell (a result it cannot reproduce, a click
+// that may count as a double click) it keeps every possibility and reads.
+//
+// When the program ends (Exit chosen, or a crash) its status is kept and it
+// is started again. Optionally it also owns a sound server, which it kills
+// with SIGKILL now and then and brings back a little later. With --probe it
+// follows what a screen reader was told (the lines of `msaa_probe watch`)
+// and checks each display and focus against the model.
 //
 //   x_soak [--events N] [--seed S] [--exit-every E] [--kill-every K] [--restart-ms MS]
-//          [--report-every R] [--stderr FILE] [--server-log FILE] [--sound-socket PATH]
-//          PROGRAM [-- SERVER [ARG ...]]
+//          [--report-every R] [--check-every C] [--stderr FILE] [--server-log FILE]
+//          [--sound-socket PATH] [--probe FILE] [--edition linux|windows]
+//          PROGRAM [ARG ...] [-- SERVER [ARG ...]]
 //
-// Prints a line every R events (boxes, exits, crashes, sanitizer reports in
-// the program's stderr, its RSS and how fast the RSS of the process now running
-// grows, the most playback streams it held on the sound server at once, counted
-// with pactl: it should never hold more than one), then a summary. The choices
-// come from --seed alone; the answers to what the program shows (which key
-// closes a box) come from a second stream, so a slow program changes no
-// choice. Exits 1 when a crash, a hang or a sanitizer report was seen.
+// Prints a line every R events and a summary with, per process, its events,
+// how it ended, its faults and how fast its RSS grew. The choices come from
+// --seed alone; the answers to the boxes come from a second stream. Exits 1
+// when a crash, a hang, a fault or a sanitizer report was seen.
 
+// Before Xlib, whose macros (None) would rename what they declare.
+#include "bench/soak/model.h"
+#include "face/layout.h"
+// clang-format off
+#include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <X11/keysym.h>
+// clang-format on
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -42,6 +65,7 @@
 #include <cstring>
 #include <deque>
 #include <fstream>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -50,6 +74,8 @@
 
 namespace {
 
+namespace layout = nimbrel::face;
+using soak::Does;
 using Clock = std::chrono::steady_clock;
 
 volatile sig_atomic_t stopRequested = 0;
@@ -78,6 +104,16 @@ class Random {
   int Pick(int n) { return static_cast<int>(Next() % static_cast<std::uint64_t>(n)); }
   int Between(int low, int high) { return low + Pick(high - low + 1); }
   bool Chance(double p) { return static_cast<double>(Next() >> 11) * 0x1.0p-53 < p; }
+  // An index drawn by weight.
+  template <std::size_t N>
+  int Weighted(const int (&weights)[N]) {
+    int total = 0;
+    for (const int w : weights) total += w;
+    int pick = Pick(total);
+    int i = 0;
+    while (pick >= weights[i]) pick -= weights[i++];
+    return i;
+  }
 
  private:
   std::uint64_t state_;
@@ -93,85 +129,15 @@ struct Rect {
   }
 };
 
-// The window and its hotspots, in window coordinates (face/layout.h).
-constexpr int kWindowX = 256, kWindowY = 140, kWindowW = 503, kWindowH = 418;
+Rect RectOf(const layout::Box& b) { return {b.x, b.y, b.width, b.height}; }
+
 constexpr int kScreenW = 1024, kScreenH = 768;
-const Rect kKeys[] = {
-    {135, 327, 58, 36}, {284, 277, 56, 36}, {210, 277, 56, 36}, {136, 277, 56, 36},
-    {282, 326, 60, 38}, {209, 328, 58, 36}, {357, 228, 56, 36}, {353, 178, 61, 36},
-    {283, 178, 61, 36}, {209, 178, 59, 36}, {136, 178, 58, 34}, {357, 328, 56, 36},
-    {355, 277, 59, 36}, {280, 228, 62, 37}, {208, 228, 61, 37}, {134, 228, 62, 37},
-};
-const Rect kFigure{8, 96, 89, 313};
-const Rect kExitWord{392, 36, 45, 29};
-
-// Keys a user might hit by mistake; the window itself listens only for the
-// menu keys, so these must change nothing.
-const KeySym kStrayKeys[] = {XK_0,      XK_1,        XK_5,      XK_9,     XK_plus, XK_minus,     XK_equal,
-                             XK_Return, XK_KP_Enter, XK_Escape, XK_space, XK_Tab,  XK_BackSpace, XK_Delete,
-                             XK_F1,     XK_F10,      XK_a,      XK_Up,    XK_Down, XK_Home,      XK_KP_Add};
-
-enum class Act { Key, Point, Figure, Drag, Double, Right, Middle, Wheel, MenuKey, Stray, ExitWord, MenuExit };
-enum class Choice { AboutMouse, AboutKeys, ExitMouse, ExitKeys, Escape, Outside };
-
-const char* Name(Act act) {
-  static const char* const names[] = {"key",    "point", "figure",  "drag",  "double",   "right",
-                                      "middle", "wheel", "menukey", "stray", "exitword", "menuexit"};
-  return names[static_cast<int>(act)];
-}
-const char* Name(Choice choice) {
-  static const char* const names[] = {"about-mouse", "about-keys", "exit-mouse", "exit-keys", "escape", "outside"};
-  return names[static_cast<int>(choice)];
-}
-
-// One event of the soak, drawn whole before any of it is sent.
-struct Plan {
-  Act act = Act::Key;
-  unsigned button = 1;
-  Point from{}, to{};  // screen coordinates
-  int steps = 0;       // motion steps of a drag
-  int holdMs = 0;      // press to release
-  int pauseMs = 0;     // between the clicks of a double click; before a menu choice
-  int gapMs = 0;       // after the event
-  KeySym key = 0;
-  bool shift = false;
-  bool menuByKey = false;  // MenuExit: opened by a key rather than a right click
-  Choice choice = Choice::Escape;
-  Point outside{};  // where an Outside choice clicks
-  int jitter = 0;   // across a menu item
-
-  bool OpensMenu() const {
-    return act == Act::Right || act == Act::MenuKey || act == Act::MenuExit || (act == Act::Drag && button == 3);
-  }
-  std::string Describe() const {
-    char text[160];
-    std::snprintf(text, sizeof text, "%s b%u %d,%d->%d,%d hold %d pause %d key 0x%lx%s", Name(act), button, from.x,
-                  from.y, to.x, to.y, holdMs, pauseMs, key, shift ? "+shift" : "");
-    std::string out = text;
-    if (OpensMenu()) out += std::string(" menu:") + Name(choice);
-    return out;
-  }
-};
-
-struct Options {
-  long events = 100000;
-  std::uint64_t seed = 1;
-  long exitEvery = 8000;  // mean events between deliberate exits
-  long killEvery = 0;     // 0: events / 20
-  int restartMs = 1500;
-  long reportEvery = 10000;
-  std::string stderrPath = "x_soak-program.log";
-  std::string serverLog = "x_soak-server.log";
-  std::string soundSocket;
-  std::vector<char*> program;
-  std::vector<char*> server;
-};
-
 // One run of the program, from start to end.
 struct Lifetime {
   long startEvent = 0, endEvent = -1;
   std::string end;                         // how it ended
   std::vector<std::pair<long, long>> rss;  // (events, kB)
+  long faults = 0, hangs = 0;
 
   // Least-squares growth in kB per 10,000 events, past the first events
   // (the first clip brings in the sound library and its thread); NaN when
@@ -262,25 +228,48 @@ int XServerGone(Display*) {
   _exit(1);
 }
 
+struct Options {
+  long events = 100000;
+  std::uint64_t seed = 1;
+  long exitEvery = 8000;  // mean events between deliberate exits
+  long killEvery = 0;     // 0: events / 20
+  int restartMs = 1500;
+  long reportEvery = 10000;
+  int checkEvery = 4;  // mean events between reads that nothing else asked for
+  bool windows = false;
+  std::string stderrPath = "x_soak-program.log";
+  std::string serverLog = "x_soak-server.log";
+  std::string soundSocket;
+  std::string probe;
+  std::vector<char*> program;
+  std::vector<char*> server;
+};
+
+// A hotspot of the face, and what pressing it does, as learnt.
+struct Control {
+  std::size_t stored = 0;  // in kStoredOrder
+  Rect r{};
+  Does does = Does::Nothing;
+  char legend = 0;
+};
+
+// The kinds of clipboard a paste meets.
+enum class Clip { NoOwner, Empty, Expression, Long, Unicode, Controls, Image, Vanishing, OwnCopy, Count };
+const char* Name(Clip clip) {
+  static const char* const names[] = {"none",     "empty", "expression", "long",     "unicode",
+                                      "controls", "image", "vanishing",  "own-copy", "?"};
+  return names[static_cast<int>(clip)];
+}
+
+// What a read of the display found.
+struct Reading {
+  enum { Text, Box, Timeout } what = Timeout;
+  std::string text;
+};
+
 class Soak {
  public:
-  Soak(Display* dpy, Options options)
-      : dpy_(dpy),
-        root_(DefaultRootWindow(dpy)),
-        o_(std::move(options)),
-        actions_(o_.seed),
-        reactions_(o_.seed ^ 0x5eed5eed5eedULL) {
-    netWmPid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
-    wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
-    netWmPing_ = XInternAtom(dpy_, "_NET_WM_PING", False);
-    // Top-level windows coming and going, and the answers to pings, which
-    // come back to the root.
-    XSelectInput(dpy_, root_, SubstructureNotifyMask | StructureNotifyMask);
-    XSync(dpy_, False);
-    if (o_.killEvery <= 0) o_.killEvery = std::max(1L, o_.events / 20);
-    nextKill_ = std::max(1L, o_.killEvery / 2);
-  }
-
+  Soak(Display* dpy, Options options);
   int Run();
 
  private:
@@ -288,81 +277,97 @@ class Soak {
   void Move(Point p) {
     XTestFakeMotionEvent(dpy_, -1, p.x, p.y, CurrentTime);
     XFlush(dpy_);
+    pointer_ = p;
   }
   void Button(unsigned button, bool down) {
     XTestFakeButtonEvent(dpy_, button, down, CurrentTime);
     XFlush(dpy_);
   }
-  void Key(KeySym sym, bool down) {
-    const KeyCode code = XKeysymToKeycode(dpy_, sym);
+  void KeyCode(::KeyCode code, bool down) {
     if (code == 0) return;
     XTestFakeKeyEvent(dpy_, code, down, CurrentTime);
     XFlush(dpy_);
   }
-  void Tap(KeySym sym, int holdMs = 2) {
-    Key(sym, true);
-    SleepMs(holdMs);
-    Key(sym, false);
-  }
-  void Click(unsigned button, Point p, int holdMs) {
-    Move(p);
-    Button(button, true);
-    SleepMs(holdMs);
-    Button(button, false);
-  }
+  // Types a key symbol as a keyboard would: with Shift when the keymap has it
+  // on the shifted level; `control`/`shift` hold those as well.
+  void Type(KeySym sym, bool shift = false, bool control = false, int holdMs = 2);
+  void Press(unsigned button, Point p, int holdMs);
 
   // Where things are.
-  Point InWindow(Random& random, const Rect& r, int inset = 3) {
-    return {kWindowX + r.x + random.Between(inset, r.w - 1 - inset),
-            kWindowY + r.y + random.Between(inset, r.h - 1 - inset)};
+  Point Screen(Point face) const { return {origin_.x + face.x, origin_.y + face.y}; }
+  Point Face(Point screen) const { return {screen.x - origin_.x, screen.y - origin_.y}; }
+  Point InRect(Random& random, const Rect& r, int inset = 3) {
+    return {r.x + random.Between(inset, r.w - 1 - inset), r.y + random.Between(inset, r.h - 1 - inset)};
   }
-  // Anywhere on the window but the Exit word: an exit is always chosen.
-  Point SomePoint(Random& random) {
-    for (;;) {
-      const Point p{random.Pick(kWindowW), random.Pick(kWindowH)};
-      if (!kExitWord.Contains(p, 3)) return {kWindowX + p.x, kWindowY + p.y};
-    }
-  }
-  Point SomeKey(Random& random) { return InWindow(random, kKeys[random.Pick(16)]); }
-  Point Anywhere(Random& random) {
-    for (;;) {
-      const Point p{random.Pick(kScreenW), random.Pick(kScreenH)};
-      if (!Rect{kWindowX + kExitWord.x, kWindowY + kExitWord.y, kExitWord.w, kExitWord.h}.Contains(p, 3)) return p;
-    }
-  }
+  Point SomeKeyPoint(Random& random, int* key = nullptr);
+  Point SomeFacePoint(Random& random);
+  Point Anywhere(Random& random) { return Face({random.Pick(kScreenW), random.Pick(kScreenH)}); }
+  const Control* HitAt(Point face) const;
+  void PointerIntoWindow();
+  void MoveOffMenu(const Rect& menu);
 
-  Plan Choose();
-  void Perform(const Plan& plan);
-  void HandleMenu(const Plan& plan, bool expected = true);
-  void ChooseInMenu(Window menu, const Plan& plan);
+  // The model's side of a left press and release.
+  enum class PressKind { Single, Double, Maybe };
+  PressKind LeftPress(Point screen, bool deliberateSecond);
+  void LeftRelease(const Control* pressed, PressKind how, Point faceRelease);
+  void Pressed(const Control& c, bool maybe);
+
+  // The events.
+  void Event();
+  void ClickEvent(Random& r);
+  void DoubleEvent(Random& r);
+  void SlideEvent(Random& r);
+  void MenuEvent(Random& r, int how);
+  void TypeEvent(Random& r);
+  void PasteEvent(Random& r);
+  void ExitEvent(Random& r);
+  void ChooseInMenu(Window menu, int choice, bool byKeys, Random& r);
   int ActiveItem(Window menu);
-  void ExpectExit(const char* how);
+  bool MenuImage(Window menu, std::vector<unsigned long>& pixels, int& w, int& h);
 
-  // What the program shows.
+  // Watching the program.
   void Pump();
   void Scan();
   long WindowPid(Window w);
   bool Geometry(Window w, Rect& r);
   Window WaitMenu(int ms);
   bool WaitGone(Window w, int ms);
+  bool WaitBox(int ms);
   void AnswerBox(Window box);
+  void AnswerBoxes();
   bool Ping(int timeoutMs);
-
-  // The program's life.
   void Service();
   bool StartProgram();
   void Reap();
   void Ended(int status, const char* cause = nullptr);
   void Hung();
   void Note(const std::string& what, bool withRecent = true);
+  void ExpectExit(const char* how);
+  void Observe(bool wantRead, bool copyEvent, KeySym copyKey);
 
-  // The sound server.
+  // The clipboard.
+  void Own(Clip kind, std::string text);
+  void Disown();
+  void ServeRequest(const XSelectionRequestEvent& request);
+  Reading Read(KeySym key = XK_c, bool control = true, bool shift = false);
+  bool FetchClipboard(std::string& text);
+  void CloseVanishing();
+  void PumpVanishing();
+  static bool DisplayLike(const std::string& text);
+
+  // Learning the face.
+  bool Calibrate();
+  bool LearnMenu();
+  bool Probe(Control& c);
+
+  // The screen reader's view (msaa_probe watch).
+  void FollowProbe(bool settled);
+
+  // Reports.
   void StartServer();
   void KillServer();
   void ServiceServer();
   void CountStreams();
-
-  // Figures.
   void Sample();
   void CountSanitizerLines();
   void Report();
@@ -372,274 +377,1019 @@ class Soak {
   Window root_;
   Options o_;
   Random actions_, reactions_;
-  Atom netWmPid_, wmProtocols_, netWmPing_;
-  const Clock::time_point started_ = Clock::now();
+  soak::Model model_;
+  std::vector<Control> controls_;      // the hotspots
+  std::vector<const Control*> order_;  // Tab's order; [0] is the display (nullptr)
+  std::size_t focus_ = 0;              // in order_
+  bool reading_ = false;               // the menu's check item
+  bool learnt_ = false;
+  Point origin_{layout::kFormLeft, layout::kFormTop};
+  Point pointer_{0, 0};
+  std::deque<std::string> recent_;
+  std::string current_;  // the event under way
+
+  // The last left press, for the platform's double click.
+  Clock::time_point lastPress_{};
+  Point lastPressAt_{-100, -100};
+  bool lastPressDouble_ = false;
+  bool lastPressMaybe_ = false;
+
+  // Menus, as learnt: the rows of each item (About, Exit, Read results aloud).
+  int menuW_ = 0, menuH_ = 0;
+  std::vector<unsigned long> menuBase_;
+  std::pair<int, int> bands_[3]{};
+
+  Atom netWmPid_, wmProtocols_, netWmPing_, clipboard_, utf8_, targets_, text_, png_, plain_, readProp_, incr_;
+  Window clipWin_ = 0;
+  Display* vanishing_ = nullptr;  // an owner that goes when asked
+  Window vanishingWin_ = 0;
+  bool owned_ = false;  // the soak owns the clipboard
+  Clip ownedKind_ = Clip::NoOwner;
+  std::string ownedText_;
+  bool cleared_ = false;  // the soak lost the clipboard since it took it
+  int fixesEvent_ = 0;
+  long claims_ = 0;           // the clipboard taken by another client
+  long served_ = 0;           // requests the soak answered as the clipboard's owner
+  bool programOwns_ = false;  // the program's own copy is on it
+  std::string programText_;
+  std::optional<std::string> fetched_;
+  bool fetchDone_ = false;
 
   pid_t app_ = 0;
+  pid_t server_ = 0;
   Window main_ = 0;
-  std::vector<Window> boxes_, menus_;  // mapped now, oldest first
+  std::vector<Window> boxes_, menus_;
   std::set<Window> seenBoxes_;
   bool dirty_ = true;
-  bool exitExpected_ = false;
-  long pong_ = 0;
-  long pingToken_ = 0;
+  long pingToken_ = 0, pong_ = 0;
   std::vector<Lifetime> lives_;
-  std::deque<std::string> recent_;  // the last events, for a crash report
+  long events_ = 0;
+  Clock::time_point started_ = Clock::now();
 
-  long events_ = 0, boxesSeen_ = 0, boxesAnswered_ = 0, exits_ = 0, crashes_ = 0, hangs_ = 0;
-  long sanitizer_ = 0, menusSeen_ = 0, menusMissing_ = 0, menusStuck_ = 0, boxesStuck_ = 0, unexpectedExits_ = 0;
-  long exitsIgnored_ = 0, keyChoicesMissed_ = 0, startFailures_ = 0;
-  std::vector<std::string> faults_;
+  // Counts.
+  long exits_ = 0, crashes_ = 0, hangs_ = 0, unexpectedExits_ = 0, exitsIgnored_ = 0, startFailures_ = 0;
+  long boxesSeen_ = 0, boxesAnswered_ = 0, boxesStuck_ = 0, boxesExpected_ = 0;
+  long menusSeen_ = 0, menusMissing_ = 0, menusStuck_ = 0, menuChoices_[5]{};
+  long reads_ = 0, readsFailed_ = 0, wrongDisplays_ = 0, wrongBoxes_ = 0, forks_ = 0;
+  long pastes_[static_cast<int>(Clip::Count)]{};
+  long kinds_[16]{};
+  long sanitizer_ = 0;
   std::streamoff stderrOffset_ = 0;
   std::string stderrTail_;
-
-  pid_t server_ = 0;
+  std::vector<std::string> faults_;
+  long faultCount_ = 0;
+  bool exitExpected_ = false;
+  // The screen reader's view.
+  std::streamoff probeOffset_ = 0;
+  std::string probeTail_;
+  std::deque<std::string> shownHistory_;
+  std::deque<std::size_t> focusHistory_;
+  std::vector<std::string> probePending_;
+  long probeLines_ = 0, probeChecked_ = 0, probeWrong_ = 0;
+  // The sound server.
   long nextKill_ = 0, kills_ = 0, serverStarts_ = 0, serverDeaths_ = 0;
-  Clock::time_point restartAt_{}, serverStartedAt_{};
   bool waitingReady_ = false;
+  Clock::time_point restartAt_{}, serverStartedAt_{};
   double slowestReadyMs_ = 0;
-  // The program's playback streams on the server, counted with pactl: it
-  // keeps one at most, the newest click's.
   long streamSamples_ = 0, streamsOver1_ = 0, streamsMax_ = 0, streamsMaxSinceReport_ = 0;
 };
 
-Plan Soak::Choose() {
-  Random& r = actions_;
-  Plan p;
-  p.holdMs = r.Between(1, 5);
-  p.gapMs = r.Between(2, 6);
-  p.pauseMs = r.Between(5, 40);
-  p.jitter = r.Between(-30, 30);
-  p.outside = r.Chance(0.5) ? SomePoint(r) : Point{r.Between(0, 200), r.Between(0, 100)};
-  if (r.Chance(1.0 / static_cast<double>(o_.exitEvery))) {
-    if (r.Chance(0.4)) {
-      p.act = Act::ExitWord;
-      p.from = InWindow(r, kExitWord);
-    } else {
-      p.act = Act::MenuExit;
-      p.menuByKey = r.Chance(0.3);
-      p.from = SomePoint(r);
-      p.key = r.Chance(0.5) ? XK_Menu : XK_F10;
-      p.shift = p.key == XK_F10;
-      p.choice = r.Chance(0.5) ? Choice::ExitMouse : Choice::ExitKeys;
-    }
-    return p;
+Soak::Soak(Display* dpy, Options options)
+    : dpy_(dpy),
+      root_(DefaultRootWindow(dpy)),
+      o_(std::move(options)),
+      actions_(o_.seed),
+      reactions_(o_.seed ^ 0x5eed5eed5eedULL),
+      model_('.') {
+  netWmPid_ = XInternAtom(dpy_, "_NET_WM_PID", False);
+  wmProtocols_ = XInternAtom(dpy_, "WM_PROTOCOLS", False);
+  netWmPing_ = XInternAtom(dpy_, "_NET_WM_PING", False);
+  clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
+  utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
+  targets_ = XInternAtom(dpy_, "TARGETS", False);
+  text_ = XInternAtom(dpy_, "TEXT", False);
+  png_ = XInternAtom(dpy_, "image/png", False);
+  plain_ = XInternAtom(dpy_, "text/plain;charset=utf-8", False);
+  readProp_ = XInternAtom(dpy_, "NIMBREL_SOAK_READ", False);
+  incr_ = XInternAtom(dpy_, "INCR", False);
+  // Top-level windows coming and going, and the answers to pings, which
+  // come back to the root.
+  XSelectInput(dpy_, root_, SubstructureNotifyMask | StructureNotifyMask);
+  clipWin_ = XCreateSimpleWindow(dpy_, root_, -10, -10, 1, 1, 0, 0, 0);
+  XSelectInput(dpy_, clipWin_, PropertyChangeMask);
+  // Every new owner of the clipboard, the program taking it again too.
+  int fixesError = 0;
+  if (XFixesQueryExtension(dpy_, &fixesEvent_, &fixesError)) {
+    XFixesSelectSelectionInput(dpy_, root_, clipboard_, XFixesSetSelectionOwnerNotifyMask);
   }
-  const Choice menuChoices[] = {Choice::AboutMouse, Choice::AboutKeys, Choice::Escape, Choice::Outside};
-  const int menuWeights[] = {25, 15, 35, 25};
-  int pick = r.Pick(100);
-  int c = 0;
-  while (pick >= menuWeights[c]) pick -= menuWeights[c++];
-  p.choice = menuChoices[c];
+  XSync(dpy_, False);
+  if (o_.killEvery <= 0) o_.killEvery = std::max(1L, o_.events / 20);
+  nextKill_ = std::max(1L, o_.killEvery / 2);
+  for (std::size_t i = 0; i < layout::kStoredOrder.size(); ++i) {
+    const layout::StoredControl& stored = layout::kStoredOrder[i];
+    if (stored.kind != layout::ControlKind::Image) continue;
+    // The face picture lies under everything; every other image is a hotspot.
+    if (stored.bounds.width == layout::kFaceWidth && stored.bounds.height == layout::kFaceHeight) continue;
+    controls_.push_back({i, RectOf(stored.bounds)});
+  }
+}
 
-  const int roll = r.Pick(100);
-  if (roll < 52) {
-    p.act = Act::Key;
-    p.from = SomeKey(r);
-  } else if (roll < 62) {
-    p.act = Act::Point;
-    p.from = SomePoint(r);
-  } else if (roll < 64) {
-    p.act = Act::Figure;
-    p.from = InWindow(r, kFigure);
-  } else if (roll < 72) {
-    p.act = Act::Drag;
-    const int b = r.Pick(10);
-    p.button = b < 8 ? 1 : b == 8 ? 2 : 3;
-    p.from = r.Chance(0.6) ? SomeKey(r) : SomePoint(r);
-    const int where = r.Pick(3);
-    p.to = where == 0 ? SomeKey(r) : where == 1 ? SomePoint(r) : Anywhere(r);
-    p.steps = r.Between(1, 8);
-  } else if (roll < 80) {
-    p.act = Act::Double;
-    p.button = r.Chance(0.85) ? 1 : 3;
-    p.from = r.Chance(0.7) ? SomeKey(r) : SomePoint(r);
-    p.pauseMs = r.Between(15, 100);
-  } else if (roll < 87) {
-    p.act = Act::Right;
-    p.button = 3;
-    p.from = r.Chance(0.5) ? SomeKey(r) : SomePoint(r);
-  } else if (roll < 91) {
-    p.act = Act::Middle;
-    p.button = 2;
-    p.from = r.Chance(0.5) ? SomeKey(r) : SomePoint(r);
-  } else if (roll < 93) {
-    p.act = Act::Wheel;
-    p.button = r.Chance(0.5) ? 4 : 5;
-    p.from = SomePoint(r);
-  } else if (roll < 96) {
-    p.act = Act::MenuKey;
-    p.from = SomePoint(r);
-    p.key = r.Chance(0.5) ? XK_Menu : XK_F10;
-    p.shift = p.key == XK_F10;
+void Soak::Type(KeySym sym, bool shift, bool control, int holdMs) {
+  const ::KeyCode code = XKeysymToKeycode(dpy_, sym);
+  if (code == 0) return;
+  // The symbol on the key's second level needs Shift.
+  if (XkbKeycodeToKeysym(dpy_, code, 0, 0) != sym && XkbKeycodeToKeysym(dpy_, code, 0, 1) == sym) shift = true;
+  const ::KeyCode shiftCode = XKeysymToKeycode(dpy_, XK_Shift_L), controlCode = XKeysymToKeycode(dpy_, XK_Control_L);
+  if (control) KeyCode(controlCode, true);
+  if (shift) KeyCode(shiftCode, true);
+  KeyCode(code, true);
+  SleepMs(holdMs);
+  KeyCode(code, false);
+  if (shift) KeyCode(shiftCode, false);
+  if (control) KeyCode(controlCode, false);
+}
+
+void Soak::Press(unsigned button, Point p, int holdMs) {
+  Move(p);
+  Button(button, true);
+  SleepMs(holdMs);
+  Button(button, false);
+}
+
+Point Soak::SomeKeyPoint(Random& random, int* key) {
+  // The keys: the hotspots that learnt to be keys.
+  std::vector<int> keys;
+  for (std::size_t i = 0; i < controls_.size(); ++i) {
+    const Does d = controls_[i].does;
+    if (d == Does::Digit || d == Does::Operator || d == Does::Clear || d == Does::Equals)
+      keys.push_back(static_cast<int>(i));
+  }
+  const int k = keys[static_cast<std::size_t>(random.Pick(static_cast<int>(keys.size())))];
+  if (key) *key = k;
+  return InRect(random, controls_[static_cast<std::size_t>(k)].r);
+}
+
+// Anywhere on the face but the Exit word (an exit is always chosen) and the
+// labels' edges, which follow their text.
+Point Soak::SomeFacePoint(Random& random) {
+  for (;;) {
+    const Point p{random.Pick(layout::kFaceWidth), random.Pick(layout::kFaceHeight)};
+    bool clear = true;
+    for (const Control& c : controls_)
+      if (c.does == Does::Exit && c.r.Contains(p, 3)) clear = false;
+    for (const layout::StoredControl& stored : layout::kStoredOrder) {
+      if (stored.kind != layout::ControlKind::Label) continue;
+      const Rect r = RectOf(stored.bounds);
+      if (r.Contains(p, 20) && !r.Contains(p, -20)) clear = false;
+    }
+    if (clear) return p;
+  }
+}
+
+// The topmost hotspot at a point of the face; nullptr off them (a label or
+// the bare picture: a press there does nothing).
+const Control* Soak::HitAt(Point p) const {
+  for (std::size_t i = layout::kStoredOrder.size(); i-- > 0;) {
+    const layout::StoredControl& stored = layout::kStoredOrder[i];
+    if (!RectOf(stored.bounds).Contains(p)) continue;
+    for (const Control& c : controls_)
+      if (c.stored == i) return &c;
+    return nullptr;
+  }
+  return nullptr;
+}
+
+void Soak::PointerIntoWindow() {
+  const Point f = Face(pointer_);
+  if (f.x >= 0 && f.y >= 0 && f.x < layout::kFaceWidth && f.y < layout::kFaceHeight) return;
+  Move(Screen(SomeFacePoint(actions_)));
+}
+
+// The pointer on the window but off the menu: the keys still go to the
+// window under the pointer when there is no window manager (Wine), and only
+// they move the highlight.
+void Soak::MoveOffMenu(const Rect& menu) {
+  for (const Point corner : {Point{480, 12}, Point{12, 12}, Point{480, 390}, Point{12, 390}}) {
+    const Point s = Screen(corner);
+    if (!menu.Contains(s, 10)) {
+      Move(s);
+      return;
+    }
+  }
+}
+
+// Whether a left press counts as the second of a double click, as the
+// platform sees it (Qt: 400 ms, 5 px; Windows: 500 ms, 4 px). Near those
+// limits the model keeps both.
+Soak::PressKind Soak::LeftPress(Point screen, bool deliberateSecond) {
+  const double dt = MsSince(lastPress_);
+  const int dx = std::abs(screen.x - lastPressAt_.x), dy = std::abs(screen.y - lastPressAt_.y);
+  PressKind how = PressKind::Single;
+  if (lastPressDouble_ && !lastPressMaybe_) {
+    how = PressKind::Single;  // a third press starts again
+  } else if (dt > 1000 || dx > 12 || dy > 12) {
+    how = PressKind::Single;
+  } else if (deliberateSecond && !lastPressMaybe_ && dt < 250 && dx <= 1 && dy <= 1) {
+    how = PressKind::Double;
   } else {
-    p.act = Act::Stray;
-    p.from = SomePoint(r);
-    p.key = kStrayKeys[r.Pick(sizeof kStrayKeys / sizeof kStrayKeys[0])];
+    how = PressKind::Maybe;
   }
-  return p;
+  lastPress_ = Clock::now();
+  lastPressAt_ = screen;
+  lastPressDouble_ = how == PressKind::Double;
+  lastPressMaybe_ = how == PressKind::Maybe;
+  return how;
 }
 
-void Soak::Perform(const Plan& p) {
-  switch (p.act) {
-    case Act::Key:
-    case Act::Point:
-    case Act::Figure:
-    case Act::Middle:
-    case Act::Wheel:
-      Click(p.button, p.from, p.holdMs);
+void Soak::LeftRelease(const Control* pressed, PressKind how, Point faceRelease) {
+  if (!pressed || how == PressKind::Double || !pressed->r.Contains(faceRelease)) return;
+  Pressed(*pressed, how == PressKind::Maybe);
+}
+
+void Soak::Pressed(const Control& c, bool maybe) {
+  if (maybe) {
+    ++forks_;
+    model_.MaybeKey(c.does, c.legend);
+  } else {
+    model_.Key(c.does, c.legend);
+  }
+}
+// One event of the soak, chosen by weight; the model follows it.
+void Soak::Event() {
+  Random& r = actions_;
+  model_.BeginEvent();
+  current_.clear();
+  if (r.Chance(1.0 / static_cast<double>(o_.exitEvery))) {
+    ExitEvent(r);
+    return;
+  }
+  enum { Click, Double, Slide, Right, RightDouble, MenuKey, Middle, Wheel, Typed, Paste, Copy, Count };
+  static const int weights[] = {30, 6, 6, 5, 1, 4, 2, 2, 36, 5, 3};
+  static_assert(sizeof weights / sizeof weights[0] == Count);
+  const int kind = r.Weighted(weights);
+  ++kinds_[kind];
+  bool read = r.Pick(o_.checkEvery) == 0;
+  switch (kind) {
+    case Click:
+      ClickEvent(r);
       break;
-    case Act::Right:
-      Click(3, p.from, p.holdMs);
-      HandleMenu(p);
+    case Double:
+      DoubleEvent(r);
       break;
-    case Act::Drag:
-      Move(p.from);
-      Button(p.button, true);
-      for (int i = 1; i <= p.steps; ++i) {
-        SleepMs(p.holdMs);
-        Move({p.from.x + (p.to.x - p.from.x) * i / p.steps, p.from.y + (p.to.y - p.from.y) * i / p.steps});
-      }
-      Button(p.button, false);
-      if (p.button == 3) HandleMenu(p);
+    case Slide:
+      SlideEvent(r);
       break;
-    case Act::Double:
-      Click(p.button, p.from, p.holdMs);
-      SleepMs(p.pauseMs);
-      Click(p.button, {p.from.x + 1, p.from.y}, p.holdMs);
-      // The first release opens the menu and the second click lands on its
-      // corner: it may stay open or not.
-      if (p.button == 3) HandleMenu(p, false);
+    case Right:
+    case RightDouble:
+    case MenuKey:
+      MenuEvent(r, kind == Right ? 0 : kind == RightDouble ? 1 : 2);
       break;
-    case Act::MenuKey:
-    case Act::Stray:
-      Move(p.from);
-      if (p.shift) Key(XK_Shift_L, true);
-      Tap(p.key, p.holdMs);
-      if (p.shift) Key(XK_Shift_L, false);
-      if (p.act == Act::MenuKey) HandleMenu(p);
-      break;
-    case Act::ExitWord:
-    case Act::MenuExit: {
-      // An exit lands on a quiet window: a box that pops up between the
-      // choice and the click would swallow it.
-      SleepMs(30);
-      Service();
-      if (!app_) return;
-      if (p.act == Act::ExitWord) {
-        Click(1, p.from, p.holdMs);
-        ExpectExit("exit word");
-        return;
-      }
-      Move(p.from);
-      if (p.menuByKey) {
-        if (p.shift) Key(XK_Shift_L, true);
-        Tap(p.key, p.holdMs);
-        if (p.shift) Key(XK_Shift_L, false);
-      } else {
-        Button(3, true);
-        SleepMs(p.holdMs);
-        Button(3, false);
-      }
-      HandleMenu(p);
+    case Middle:
+    case Wheel: {
+      const Point p = Screen(r.Chance(0.5) ? SomeKeyPoint(r) : SomeFacePoint(r));
+      const unsigned button = kind == Middle ? 2 : r.Chance(0.5) ? 4 : 5;
+      current_ = "button " + std::to_string(button);
+      Press(button, p, r.Between(1, 5));
       break;
     }
+    case Typed:
+      TypeEvent(r);
+      break;
+    case Paste:
+      PasteEvent(r);
+      read = true;
+      break;
+    case Copy: {
+      const bool insert = !o_.windows && r.Chance(0.4);
+      current_ = insert ? "ctrl+insert" : "ctrl+c";
+      Observe(true, true, insert ? XK_Insert : XK_c);
+      return;
+    }
   }
+  Observe(read, false, 0);
 }
 
-// Waits for the menu a right click or a menu key opens, and makes the plan's
-// choice in it.
-void Soak::HandleMenu(const Plan& p, bool expected) {
-  const Window menu = WaitMenu(expected ? 2000 : 300);
+void Soak::ClickEvent(Random& r) {
+  int key = -1;
+  const bool onKey = r.Chance(0.85);
+  const Point f = onKey ? SomeKeyPoint(r, &key) : SomeFacePoint(r);
+  const int hold = r.Between(1, 6);
+  const Point s = Screen(f);
+  const Control* hit = HitAt(f);
+  current_ = "click " + std::to_string(f.x) + "," + std::to_string(f.y);
+  Move(s);
+  const PressKind how = LeftPress(s, false);
+  Button(1, true);
+  SleepMs(hold);
+  Button(1, false);
+  LeftRelease(hit, how, f);
+}
+
+void Soak::DoubleEvent(Random& r) {
+  const Point f = r.Chance(0.7) ? SomeKeyPoint(r) : SomeFacePoint(r);
+  const Point s = Screen(f);
+  const Control* hit = HitAt(f);
+  current_ = "double " + std::to_string(f.x) + "," + std::to_string(f.y);
+  // The first click of a double click must not be the second of another.
+  if (MsSince(lastPress_) < 1100 && (std::abs(s.x - lastPressAt_.x) <= 14 && std::abs(s.y - lastPressAt_.y) <= 14)) {
+    SleepMs(static_cast<int>(1100 - MsSince(lastPress_)));
+  }
+  Move(s);
+  PressKind how = LeftPress(s, false);
+  Button(1, true);
+  SleepMs(r.Between(1, 5));
+  Button(1, false);
+  LeftRelease(hit, how, f);
+  SleepMs(r.Between(15, 90));
+  const Point s2{s.x + r.Pick(2), s.y};
+  Move(s2);
+  how = LeftPress(s2, true);
+  Button(1, true);
+  SleepMs(r.Between(1, 5));
+  Button(1, false);
+  LeftRelease(hit, how, Face(s2));
+}
+
+// A press on a key or the face, the pointer moved while held, and let go
+// elsewhere: on the same key (a click), another key, the face, or off the
+// window.
+void Soak::SlideEvent(Random& r) {
+  const Point from = r.Chance(0.7) ? SomeKeyPoint(r) : SomeFacePoint(r);
+  const Control* hit = HitAt(from);
+  const int where = r.Pick(4);
+  Point to = where == 0 && hit ? InRect(r, hit->r, 2)
+             : where == 1      ? SomeKeyPoint(r)
+             : where == 2      ? SomeFacePoint(r)
+                               : Anywhere(r);
+  // Never let go on the Exit word: that ends the program only when planned.
+  for (const Control& c : controls_)
+    if (c.does == Does::Exit && c.r.Contains(to, 3)) to = SomeFacePoint(r);
+  current_ = "slide " + std::to_string(from.x) + "," + std::to_string(from.y) + "->" + std::to_string(to.x) + "," +
+             std::to_string(to.y);
+  const Point s = Screen(from);
+  Move(s);
+  const PressKind how = LeftPress(s, false);
+  Button(1, true);
+  const int steps = r.Between(1, 8);
+  for (int i = 1; i <= steps; ++i) {
+    SleepMs(r.Between(1, 4));
+    Move(Screen({from.x + (to.x - from.x) * i / steps, from.y + (to.y - from.y) * i / steps}));
+  }
+  Button(1, false);
+  LeftRelease(hit, how, to);
+}
+
+// The menu: opened by a right click (`how` 0), a right double click (1) or a
+// key (2: the Menu key or Shift+F10); then an item chosen by the mouse or the
+// keys, or the menu escaped, or closed by a click off it.
+void Soak::MenuEvent(Random& r, int how) {
+  const Point f = r.Chance(0.5) ? SomeKeyPoint(r) : SomeFacePoint(r);
+  const Point s = Screen(f);
+  static const int choiceWeights[] = {20, 0, 20, 35, 25};  // About, Exit, Read results aloud, Escape, outside
+  const int choice = r.Weighted(choiceWeights);
+  const bool byKeys = r.Chance(0.4);
+  const bool menuKey = r.Chance(0.5);
+  current_ = std::string("menu ") +
+             (how == 0   ? "right"
+              : how == 1 ? "right-double"
+              : menuKey  ? "menu-key"
+                         : "shift+f10") +
+             " choice " + std::to_string(choice) + (byKeys ? " keys" : " mouse");
+  // A right press cancels a left one's double click.
+  lastPress_ = {};
+  if (how == 2) {
+    Move(s);
+    if (menuKey) {
+      Type(XK_Menu);
+    } else {
+      Type(XK_F10, true);
+    }
+  } else {
+    Press(3, s, r.Between(1, 5));
+    if (how == 1) {
+      // The second click lands on the menu's corner, or on the face before
+      // the menu is up: it may leave a menu open, or none. Either way the
+      // display stays.
+      SleepMs(r.Between(15, 80));
+      Press(3, {s.x + 1, s.y}, r.Between(1, 5));
+      // Each menu that comes is closed by a click on the bare root: a key
+      // could reach the window instead.
+      for (Window menu; (menu = WaitMenu(600)) != 0;) {
+        SleepMs(100);
+        Press(1, {r.Between(0, 200), r.Between(0, 100)}, 2);
+        WaitGone(menu, 3000);
+      }
+      lastPress_ = {};
+      return;
+    }
+  }
+  const Window menu = WaitMenu(3000);
   if (!menu) {
-    // No menu is right only when a box holds the window, or the program has
-    // gone.
-    if (expected && app_ && boxes_.empty()) {
+    if (app_ && boxes_.empty()) {
       ++menusMissing_;
-      Note("no menu after " + p.Describe());
+      Note("no menu after " + current_);
     }
     return;
   }
-  SleepMs(p.pauseMs);
-  ChooseInMenu(menu, p);
+  ++menuChoices_[choice];
+  // A menu takes the keyboard and the mouse a moment after it shows.
+  SleepMs(r.Between(80, 120));
+  ChooseInMenu(menu, choice, byKeys, r);
   if (!WaitGone(menu, 3000)) {
     ++menusStuck_;
-    Note("menu still open after " + p.Describe());
-    Tap(XK_Escape);
+    Note("the menu is still open after " + current_);
+    Type(XK_Escape);
     WaitGone(menu, 3000);
   }
-  if (p.choice == Choice::ExitMouse || p.choice == Choice::ExitKeys) ExpectExit("menu exit");
+  if (choice == 2) reading_ = !reading_;
 }
 
-void Soak::ChooseInMenu(Window menu, const Plan& p) {
-  Rect r;
-  if (!Geometry(menu, r)) return;
-  // The menu holds About, a separator and Exit; each item is about a third
-  // of its height.
-  const Point about{r.x + r.w / 2 + p.jitter * r.w / 100, r.y + r.h / 4};
-  const Point exit{about.x, r.y + r.h * 3 / 4};
-  switch (p.choice) {
-    case Choice::AboutMouse:
-      Click(1, about, p.holdMs);
-      return;
-    case Choice::ExitMouse:
-      Click(1, exit, p.holdMs);
-      return;
-    case Choice::Escape:
-      Tap(XK_Escape, p.holdMs);
-      return;
-    case Choice::Outside:
-      // Closes the menu; the click is not passed on to what lies under it.
-      if (!r.Contains(p.outside, 2)) {
-        Click(1, p.outside, p.holdMs);
-      } else {
-        Click(1, {5, 5}, p.holdMs);  // the bare root
-      }
-      return;
-    case Choice::AboutKeys:
-    case Choice::ExitKeys: {
-      // The pointer's item is the active one; off the menu, Down walks the
-      // items, and the highlight shows where it stands.
-      Move({r.x + r.w + 15, r.y + r.h + 15});
-      const int want = p.choice == Choice::AboutKeys ? 1 : 2;
-      for (int i = 0; i < 4; ++i) {
-        Tap(XK_Down);
-        for (int wait = 0; wait < 20 && ActiveItem(menu) == 0; ++wait) SleepMs(5);
-        if (ActiveItem(menu) == want) {
-          Tap(XK_Return);
-          return;
-        }
-      }
-      ++keyChoicesMissed_;
-      Note(std::string("Down never reached the item for ") + Name(p.choice));
-      Tap(XK_Escape);
+void Soak::ChooseInMenu(Window menu, int choice, bool byKeys, Random& r) {
+  Rect m;
+  if (!Geometry(menu, m)) return;
+  if (choice == 3) {
+    Type(XK_Escape);
+    return;
+  }
+  if (choice == 4) {
+    // Off the menu and off the window, where a click does nothing else.
+    Press(1, {r.Between(0, 200), r.Between(0, 100)}, r.Between(1, 4));
+    return;
+  }
+  const int item = choice == 0 ? 0 : choice == 1 ? 1 : 2;
+  if (!byKeys) {
+    const auto [top, bottom] = bands_[item];
+    Press(1, {m.x + m.w / 2 + r.Between(-m.w / 4, m.w / 4), m.y + (top + bottom) / 2 + r.Between(-1, 1)},
+          r.Between(1, 4));
+    lastPress_ = {};
+    return;
+  }
+  // The pointer off the menu, so that only the keys move the highlight.
+  MoveOffMenu(m);
+  // Opened by a key, it is on its first item a moment later still.
+  SleepMs(150);
+  for (int i = 0; i < 6; ++i) {
+    int active = -1;
+    for (int wait = 0; wait < 40 && (active = ActiveItem(menu)) < 0 && i > 0; ++wait) SleepMs(5);
+    if (active == item) {
+      Type(XK_Return);
       return;
     }
+    Type(XK_Down);
+    SleepMs(5);
   }
+  Note("Down never reached menu item " + std::to_string(item));
+  Type(XK_Escape);
 }
 
-// Which item of the menu is highlighted: 1 the upper (About), 2 the lower
-// (Exit), 0 none that can be seen.
-int Soak::ActiveItem(Window menu) {
-  Rect r;
-  if (!Geometry(menu, r)) return 0;
-  XImage* image = XGetImage(dpy_, menu, 0, 0, r.w, r.h, AllPlanes, ZPixmap);
-  if (!image) return 0;
-  int upper = 0, lower = 0;
-  for (int y = 2; y < r.h - 2; ++y) {
-    for (int x = 2; x < r.w - 2; x += 2) {
-      const unsigned long pixel = XGetPixel(image, x, y);
-      const int red = (pixel >> 16) & 0xff, green = (pixel >> 8) & 0xff, blue = pixel & 0xff;
-      if (blue > 150 && red < 110 && green > 80 && green < 200) (y < r.h / 2 ? upper : lower)++;
-    }
-  }
+bool Soak::MenuImage(Window menu, std::vector<unsigned long>& pixels, int& w, int& h) {
+  Rect m;
+  if (!Geometry(menu, m)) return false;
+  XImage* image =
+      XGetImage(dpy_, menu, 0, 0, static_cast<unsigned>(m.w), static_cast<unsigned>(m.h), AllPlanes, ZPixmap);
+  if (!image) return false;
+  w = m.w, h = m.h;
+  pixels.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) pixels[static_cast<std::size_t>(y * w + x)] = XGetPixel(image, x, y);
   XDestroyImage(image);
-  const int enough = r.w / 4;
-  if (upper > enough && upper > lower) return 1;
-  if (lower > enough) return 2;
-  return 0;
+  return true;
 }
 
+// Which item is highlighted: the learnt rows where most pixels differ from
+// the menu with none; -1 for none. A check mark changes only a few.
+int Soak::ActiveItem(Window menu) {
+  std::vector<unsigned long> pixels;
+  int w = 0, h = 0;
+  if (!MenuImage(menu, pixels, w, h) || w != menuW_ || h != menuH_) return -1;
+  for (int item = 0; item < 3; ++item) {
+    const auto [top, bottom] = bands_[item];
+    long differ = 0, all = 0;
+    for (int y = top; y <= bottom; ++y)
+      for (int x = 2; x < w - 2; ++x, ++all)
+        differ += pixels[static_cast<std::size_t>(y * w + x)] != menuBase_[static_cast<std::size_t>(y * w + x)];
+    if (all > 0 && differ * 2 > all) return item;
+  }
+  return -1;
+}
+
+void Soak::TypeEvent(Random& r) {
+  PointerIntoWindow();
+  enum { Digit, Operator, Enter, Equal, Clear, ReadKey, Tab, Space, Stray, Count };
+  static const int weights[] = {34, 16, 6, 3, 5, 3, 12, 9, 3};
+  static_assert(sizeof weights / sizeof weights[0] == Count);
+  const int kind = r.Weighted(weights);
+  switch (kind) {
+    case Digit: {
+      const char d = static_cast<char>('0' + r.Pick(10));
+      current_ = std::string("type ") + d;
+      Type(XK_0 + static_cast<KeySym>(d - '0'));
+      model_.Key(Does::Digit, d);
+      return;
+    }
+    case Operator: {
+      static const KeySym keys[] = {XK_plus, XK_minus,  XK_asterisk,    XK_slash,       XK_x,
+                                    XK_X,    XK_KP_Add, XK_KP_Subtract, XK_KP_Multiply, XK_KP_Divide};
+      static const char legends[] = {'+', '-', '*', '/', '*', '*', '+', '-', '*', '/'};
+      const int i = r.Pick(10);
+      current_ = std::string("type ") + XKeysymToString(keys[i]);
+      Type(keys[i]);
+      model_.Key(Does::Operator, legends[i]);
+      return;
+    }
+    case Enter:
+    case Equal: {
+      const KeySym key = kind == Equal ? XK_equal : r.Chance(0.8) ? XK_Return : XK_KP_Enter;
+      current_ = std::string("type ") + XKeysymToString(key);
+      Type(key);
+      model_.Key(Does::Equals, '=');
+      return;
+    }
+    case Clear: {
+      const KeySym key = r.Chance(0.5) ? XK_Escape : XK_Delete;
+      current_ = std::string("type ") + XKeysymToString(key);
+      Type(key);
+      model_.Key(Does::Clear, 0);
+      return;
+    }
+    case ReadKey:
+      current_ = "type r";
+      Type(r.Chance(0.5) ? XK_r : XK_R);
+      return;
+    case Tab: {
+      const bool back = r.Chance(0.4);
+      current_ = back ? "shift+tab" : "tab";
+      Type(XK_Tab, back);
+      focus_ = back ? (focus_ + order_.size() - 1) % order_.size() : (focus_ + 1) % order_.size();
+      focusHistory_.push_back(focus_);
+      if (focusHistory_.size() > 64) focusHistory_.pop_front();
+      return;
+    }
+    case Space: {
+      const Control* c = order_[focus_];
+      if (c && c->does == Does::Exit) {
+        // Space on the Exit word ends the program: only when planned. Tab
+        // on instead.
+        current_ = "tab";
+        Type(XK_Tab);
+        focus_ = (focus_ + 1) % order_.size();
+        focusHistory_.push_back(focus_);
+        return;
+      }
+      current_ = "space on " + std::to_string(focus_);
+      Type(XK_space);
+      if (c) model_.Key(c->does, c->legend);
+      return;
+    }
+    case Stray: {
+      // Keys that mean nothing here, alone or with Ctrl.
+      static const KeySym keys[] = {XK_a, XK_q, XK_BackSpace, XK_Home, XK_period, XK_comma, XK_5, XK_plus, XK_z};
+      const int i = r.Pick(9);
+      const bool control = i >= 6 || r.Chance(0.2);
+      current_ = std::string("stray ") + (control ? "ctrl+" : "") + XKeysymToString(keys[i]);
+      Type(keys[i], false, control);
+      return;
+    }
+  }
+}
+
+std::string RandomText(Random& r, std::string_view alphabet, int length) {
+  std::string out;
+  for (int i = 0; i < length; ++i) out += alphabet[static_cast<std::size_t>(r.Pick(static_cast<int>(alphabet.size())))];
+  return out;
+}
+
+void Soak::PasteEvent(Random& r) {
+  PointerIntoWindow();
+  static const int weights[] = {6, 6, 30, 8, 12, 12, 8, 8, 10};
+  static_assert(sizeof weights / sizeof weights[0] == static_cast<int>(Clip::Count));
+  Clip kind = static_cast<Clip>(r.Weighted(weights));
+  if (kind == Clip::OwnCopy && !programOwns_) kind = Clip::Expression;
+  std::string text;
+  std::vector<std::string> alternatives;  // other texts the program may get
+  switch (kind) {
+    case Clip::NoOwner:
+    case Clip::Empty:
+    case Clip::Image:
+      break;
+    case Clip::Expression:
+      text = RandomText(r, "0123456789+-*/xX= ", r.Between(1, 24));
+      break;
+    case Clip::Long:
+      text = RandomText(r, "0123456789+-*/=xX abc.,\n\t()%^", r.Between(2000, 60000));
+      break;
+    case Clip::Unicode: {
+      static const char* const pieces[] = {"٣", "٤", "١٢", "حول", "خروج", "😀", "🧮", "é", "∑", "½", "1",
+                                           "2", "+", "=",  "7",   "*",    "-", "0",    "x", " ", "۵", "\u200f"};
+      for (int i = r.Between(1, 30); i > 0; --i) text += pieces[r.Pick(22)];
+      break;
+    }
+    case Clip::Controls: {
+      static const char pieces[] = {'\t', '\r', '\n', '\x1b', '\x7f', '\x01', '\x08', '\x0c',
+                                    '1',  '2',  '+',  '=',    '9',    '/',    '5'};
+      for (int i = r.Between(1, 30); i > 0; --i) text += pieces[r.Pick(15)];
+      if (r.Chance(0.3)) {
+        // A NUL, where a text may end for the program.
+        text.insert(static_cast<std::size_t>(r.Pick(static_cast<int>(text.size()) + 1)), 1, '\0');
+        alternatives.push_back(text.substr(0, text.find('\0')));
+      }
+      break;
+    }
+    case Clip::Vanishing:
+      text = RandomText(r, "0123456789+-=", r.Between(1, 12));
+      alternatives.push_back("");  // the owner went before it answered
+      break;
+    case Clip::OwnCopy:
+      text = programText_;
+      break;
+    case Clip::Count:
+      break;
+  }
+  ++pastes_[static_cast<int>(kind)];
+  const long served = served_;
+  if (kind != Clip::OwnCopy) Own(kind, text);
+  if (o_.windows && kind != Clip::OwnCopy) {
+    // Wine learns of a new owner by itself, a moment later, and asks it what
+    // it holds; a paste before that would still get the clipboard it had.
+    const auto start = Clock::now();
+    while (MsSince(start) < (kind == Clip::NoOwner ? 300 : 3000) && served_ == served &&
+           !(kind == Clip::Vanishing && !vanishing_)) {
+      Pump();
+      SleepMs(2);
+    }
+  }
+  // Wine on a bare X server takes Insert for the keypad's (Shift+Insert
+  // types 0): the Windows edition gets Ctrl+V alone.
+  const bool insert = !o_.windows && r.Chance(0.35);
+  std::string shown;
+  for (const char c : text.substr(0, 40)) {
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) {
+      shown += c;
+    } else {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(c));
+      shown += code;
+    }
+  }
+  current_ = std::string("paste ") + Name(kind) + " \"" + shown + (text.size() > 40 ? "\"..." : "\"") + " (" +
+             std::to_string(text.size()) + " bytes)" + (insert ? " shift+insert" : " ctrl+v");
+  if (insert) {
+    Type(XK_Insert, true);
+  } else {
+    Type(XK_v, false, true);
+  }
+  if (kind == Clip::NoOwner || kind == Clip::Image || kind == Clip::Empty) return;
+  const std::vector<soak::Calc> before = model_.Save();
+  model_.Paste(text);
+  for (const std::string& other : alternatives) {
+    // The same paste, from the same state, of what the program may get instead.
+    soak::Model m(model_.Separator());
+    m.Restore(before);
+    m.Paste(other);
+    model_.Merge(m.Save());
+    ++forks_;
+  }
+}
+
+// A planned end: the Exit word clicked, Space on it, or Exit in the menu.
+void Soak::ExitEvent(Random& r) {
+  // An exit lands on a quiet window: a box that pops up between the choice
+  // and the click would swallow it.
+  Observe(true, false, 0);
+  if (!app_ || !boxes_.empty()) return;
+  const int how = r.Pick(3);
+  const Control* exitWord = nullptr;
+  for (const Control& c : controls_)
+    if (c.does == Does::Exit) exitWord = &c;
+  if (how == 0) {
+    current_ = "exit word";
+    const Point f = InRect(r, exitWord->r);
+    if (MsSince(lastPress_) < 1100) SleepMs(static_cast<int>(1100 - MsSince(lastPress_)));
+    const Point s = Screen(f);
+    Move(s);
+    LeftPress(s, false);
+    Press(1, s, r.Between(1, 5));
+    model_.Key(Does::Exit, 0);
+    ExpectExit("the Exit word");
+  } else if (how == 1) {
+    current_ = "tab to the Exit word, space";
+    PointerIntoWindow();
+    while (order_[focus_] != exitWord) {
+      Type(XK_Tab);
+      focus_ = (focus_ + 1) % order_.size();
+    }
+    Type(XK_space);
+    model_.Key(Does::Exit, 0);
+    ExpectExit("Space on the Exit word");
+  } else {
+    const bool byKeys = r.Chance(0.5), menuKey = r.Chance(0.5), opened = r.Chance(0.5);
+    current_ = std::string("menu exit ") +
+               (opened    ? "right"
+                : menuKey ? "menu-key"
+                          : "shift+f10") +
+               (byKeys ? " keys" : " mouse");
+    const Point s = Screen(SomeFacePoint(r));
+    Move(s);
+    if (opened) {
+      lastPress_ = {};
+      Press(3, s, r.Between(1, 5));
+    } else if (menuKey) {
+      Type(XK_Menu);
+    } else {
+      Type(XK_F10, true);
+    }
+    const Window menu = WaitMenu(3000);
+    if (!menu) {
+      ++menusMissing_;
+      Note("no menu after " + current_);
+      return;
+    }
+    ++menuChoices_[1];
+    SleepMs(r.Between(80, 120));
+    ChooseInMenu(menu, 1, byKeys, r);
+    model_.Key(Does::Exit, 0);
+    ExpectExit("Exit in the menu");
+  }
+}
+// After an event: waits for a box the model expects, reads the display when
+// the model asks for it (or by chance), and holds what it found against the
+// model.
+void Soak::Observe(bool wantRead, bool copyEvent, KeySym copyKey) {
+  if (!app_) return;
+  const std::string expected = model_.Describe();
+  bool read = wantRead || copyEvent || model_.NeedsRead();
+  bool boxSeen = false, boxKnown = false;
+  if (model_.AnyBox()) {
+    boxSeen = WaitBox(model_.AllBox() ? 8000 : 1000);
+    // Only a read tells that no box came.
+    if (boxSeen || model_.AllBox()) boxKnown = true;
+    if (!boxSeen) read = true;
+  }
+  std::optional<std::string> shown;
+  if (read && !boxSeen && app_) {
+    const Reading got = copyEvent ? Read(copyKey, true, false) : Read();
+    if (got.what == Reading::Box) {
+      boxSeen = boxKnown = true;
+    } else if (got.what == Reading::Text) {
+      boxKnown = true;
+      shown = got.text;
+    }
+  }
+  if (!app_) return;
+  if (boxKnown && !model_.SawBox(boxSeen)) {
+    ++wrongBoxes_;
+    Note(boxSeen ? "an error box came after " + current_ + "; the model expected " + expected
+                 : "no error box came after " + current_ + "; the model expected " + expected);
+  }
+  if (boxSeen) {
+    ++boxesExpected_;
+    AnswerBoxes();
+    if (read && app_) {
+      const Reading got = Read();
+      if (got.what == Reading::Text) shown = got.text;
+    }
+  }
+  if (shown) {
+    const std::string before = model_.Describe();
+    if (!model_.Read(*shown)) {
+      ++wrongDisplays_;
+      Note("the display shows \"" + *shown + "\" after " + current_ + "; the model expected " + before);
+    }
+  }
+  for (const soak::Calc& c : model_.Candidates()) {
+    if (!c.displayKnown) continue;
+    if (std::find(shownHistory_.begin(), shownHistory_.end(), c.display) == shownHistory_.end()) {
+      shownHistory_.push_back(c.display);
+      if (shownHistory_.size() > 200) shownHistory_.pop_front();
+    }
+  }
+  if (!o_.probe.empty()) FollowProbe(shown.has_value());
+}
+
+bool Soak::DisplayLike(const std::string& text) {
+  if (text.size() > soak::kDisplayLimit) return false;
+  for (const char c : text)
+    if (!std::strchr("0123456789-E.,", c)) return false;
+  return true;
+}
+
+// Reads the display as a user would: takes the clipboard, copies (Ctrl+C,
+// or the key given) and asks for what the program put there. The program has
+// handled every event sent before once it has taken the clipboard; a box up
+// takes the copy itself, and its text is no display.
+Reading Soak::Read(KeySym key, bool control, bool shift) {
+  ++reads_;
+  Reading out;
+  PointerIntoWindow();
+  Pump();
+  const long claims = claims_;
+  Type(key, shift, control);
+  const auto start = Clock::now();
+  Clock::time_point boxSince{};
+  bool boxUp = false;
+  while (MsSince(start) < 10000 && claims_ == claims) {
+    Pump();
+    Scan();
+    Reap();
+    if (!app_) return out;
+    if (!boxes_.empty() && !boxUp) boxUp = true, boxSince = Clock::now();
+    if (boxUp && MsSince(boxSince) > 1500) break;
+    SleepMs(1);
+  }
+  if (claims_ == claims) {
+    if (!boxes_.empty()) {
+      out.what = Reading::Box;
+      return out;
+    }
+    // An empty display: there is nothing to copy.
+    bool empty = false;
+    for (const soak::Calc& c : model_.Candidates()) empty |= c.displayKnown && c.display.empty();
+    if (empty) {
+      out.what = Reading::Text;
+      return out;
+    }
+    ++readsFailed_;
+    Note("a copy (" + std::string(XKeysymToString(key)) + ") did not reach the clipboard within 10 s");
+    return out;
+  }
+  std::string text;
+  if (!FetchClipboard(text)) {
+    if (!app_ || exitExpected_) return out;
+    ++readsFailed_;
+    Note("the program's clipboard could not be read");
+    return out;
+  }
+  programOwns_ = true;
+  programText_ = text;
+  if (!DisplayLike(text)) {
+    Pump();
+    Scan();
+    if (!boxes_.empty()) {
+      out.what = Reading::Box;
+      return out;
+    }
+  }
+  out.what = Reading::Text;
+  out.text = text;
+  return out;
+}
+
+bool Soak::FetchClipboard(std::string& text) {
+  fetchDone_ = false;
+  fetched_.reset();
+  XDeleteProperty(dpy_, clipWin_, readProp_);
+  XConvertSelection(dpy_, clipboard_, utf8_, readProp_, clipWin_, CurrentTime);
+  XFlush(dpy_);
+  const auto start = Clock::now();
+  while (!fetchDone_ && MsSince(start) < 10000) {
+    Pump();
+    Reap();
+    if (!app_) return false;
+    SleepMs(1);
+  }
+  if (!fetched_) return false;
+  text = *fetched_;
+  return true;
+}
+
+void Soak::CloseVanishing() {
+  if (!vanishing_) return;
+  XCloseDisplay(vanishing_);
+  vanishing_ = nullptr;
+}
+
+// The owner that vanishes: asked for its text, it goes without an answer.
+void Soak::PumpVanishing() {
+  while (vanishing_ && XPending(vanishing_)) {
+    XEvent event;
+    XNextEvent(vanishing_, &event);
+    if (event.type == SelectionRequest) CloseVanishing();
+  }
+}
+
+void Soak::Own(Clip kind, std::string text) {
+  CloseVanishing();
+  programOwns_ = false;
+  if (kind == Clip::Vanishing) {
+    vanishing_ = XOpenDisplay(nullptr);
+    if (!vanishing_) return;
+    vanishingWin_ = XCreateSimpleWindow(vanishing_, DefaultRootWindow(vanishing_), -10, -10, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(vanishing_, XInternAtom(vanishing_, "CLIPBOARD", False), vanishingWin_, CurrentTime);
+    XSync(vanishing_, False);
+    owned_ = false;
+    return;
+  }
+  XSetSelectionOwner(dpy_, clipboard_, clipWin_, CurrentTime);
+  if (kind == Clip::NoOwner) {
+    XSetSelectionOwner(dpy_, clipboard_, None, CurrentTime);
+    owned_ = false;
+  } else {
+    owned_ = XGetSelectionOwner(dpy_, clipboard_) == clipWin_;
+  }
+  XSync(dpy_, False);
+  ownedKind_ = kind;
+  ownedText_ = std::move(text);
+}
+
+void Soak::ServeRequest(const XSelectionRequestEvent& request) {
+  ++served_;
+  XSelectionEvent reply{};
+  reply.type = SelectionNotify;
+  reply.display = dpy_;
+  reply.requestor = request.requestor;
+  reply.selection = request.selection;
+  reply.target = request.target;
+  reply.time = request.time;
+  reply.property = None;
+  const Atom property = request.property == None ? request.target : request.property;
+  const bool image = ownedKind_ == Clip::Image;
+  bool ascii = true;
+  for (const char c : ownedText_) ascii &= static_cast<unsigned char>(c) < 0x80;
+  if (request.owner == clipWin_ && request.selection == clipboard_ && owned_) {
+    if (request.target == targets_) {
+      std::vector<Atom> offered{targets_};
+      if (image) {
+        offered.push_back(png_);
+      } else {
+        offered.insert(offered.end(), {utf8_, plain_, text_});
+        if (ascii) offered.push_back(XA_STRING);
+      }
+      XChangeProperty(dpy_, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(offered.data()), static_cast<int>(offered.size()));
+      reply.property = property;
+    } else if (image && request.target == png_) {
+      static const unsigned char png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+      XChangeProperty(dpy_, request.requestor, property, png_, 8, PropModeReplace, png, sizeof png);
+      reply.property = property;
+    } else if (!image && (request.target == utf8_ || request.target == plain_ || request.target == text_ ||
+                          (request.target == XA_STRING && ascii))) {
+      const Atom type = request.target == text_ ? utf8_ : request.target;
+      XChangeProperty(dpy_, request.requestor, property, type, 8, PropModeReplace,
+                      reinterpret_cast<const unsigned char*>(ownedText_.data()), static_cast<int>(ownedText_.size()));
+      reply.property = property;
+    }
+  }
+  XSendEvent(dpy_, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
+  XFlush(dpy_);
+}
+
+bool Soak::WaitBox(int ms) {
+  const auto start = Clock::now();
+  while (MsSince(start) < ms) {
+    Pump();
+    Scan();
+    if (!boxes_.empty()) return true;
+    Reap();
+    if (!app_) return false;
+    SleepMs(2);
+  }
+  return false;
+}
+
+void Soak::AnswerBoxes() {
+  for (int guard = 0; app_ && !boxes_.empty() && guard < 10; ++guard) {
+    AnswerBox(boxes_.front());
+    Pump();
+    Scan();
+    Reap();
+  }
+}
+
+// Closes an error box as a user would: Enter or Space (OK has the focus), a
+// click on OK, or Escape; Enter again, with the focus handed to the box, if
+// that does not close it.
+void Soak::AnswerBox(Window box) {
+  Rect r;
+  if (!Geometry(box, r)) return;
+  const int how = reactions_.Pick(20);
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    Move({r.x + r.w / 2, r.y + r.h / 3});
+    if (attempt > 0) {
+      XSetInputFocus(dpy_, box, RevertToParent, CurrentTime);
+      Type(XK_Return);
+    } else if (how < 9) {
+      Type(XK_Return);
+    } else if (how < 12) {
+      Type(XK_space);
+    } else if (how < 17) {
+      // OK: at the bottom right in Qt's box (78 x 24, 12 pixels in), in the
+      // middle of the bottom in the Windows one.
+      const Point ok = o_.windows ? Point{r.x + r.w / 2 + reactions_.Between(-15, 15), r.y + r.h - 26}
+                                  : Point{r.x + r.w - 12 - 39 + reactions_.Between(-20, 20), r.y + r.h - 11 - 12};
+      Press(1, ok, 3);
+      lastPress_ = {};
+    } else {
+      Type(XK_Escape);
+    }
+    if (WaitGone(box, 3000)) {
+      ++boxesAnswered_;
+      PointerIntoWindow();
+      return;
+    }
+  }
+  ++boxesStuck_;
+  Note("an error box did not close");
+}
 void Soak::ExpectExit(const char* how) {
   exitExpected_ = true;
   const auto start = Clock::now();
@@ -648,21 +1398,17 @@ void Soak::ExpectExit(const char* how) {
     if (!app_) break;
     Pump();
     Scan();
-    // A box raised just before the click keeps the window from closing.
-    if (!boxes_.empty()) {
-      exitExpected_ = false;
-      return;
-    }
     SleepMs(5);
   }
   if (app_) {
     ++exitsIgnored_;
-    Note(std::string("the program did not end after the ") + how);
+    Note(std::string("the program did not end after ") + how);
   }
   exitExpected_ = false;
 }
 
 void Soak::Pump() {
+  PumpVanishing();
   while (XPending(dpy_)) {
     XEvent event;
     XNextEvent(dpy_, &event);
@@ -671,14 +1417,14 @@ void Soak::Pump() {
         dirty_ = true;
         const Window w = event.xmap.window;
         if (!app_ || WindowPid(w) != app_) break;
-        if (event.xmap.override_redirect) {
-          ++menusSeen_;
-          break;
-        }
         Rect r;
-        if (!main_ && Geometry(w, r) && r.w == kWindowW && r.h == kWindowH) {
+        if (!main_ && Geometry(w, r) && r.w == layout::kFaceWidth && r.h == layout::kFaceHeight) {
           main_ = w;
-        } else if (w != main_ && seenBoxes_.insert(w).second) {
+        } else if (w == main_ || !Geometry(w, r) || r.w < 20 || r.h < 20) {
+          break;
+        } else if (event.xmap.override_redirect) {
+          ++menusSeen_;
+        } else if (seenBoxes_.insert(w).second) {
           ++boxesSeen_;
         }
         break;
@@ -694,14 +1440,40 @@ void Soak::Pump() {
           pong_ = event.xclient.data.l[1];
         }
         break;
+      case SelectionRequest:
+        ServeRequest(event.xselectionrequest);
+        break;
+      case SelectionClear:
+        if (event.xselectionclear.window == clipWin_) owned_ = false, cleared_ = true;
+        break;
+      case SelectionNotify:
+        if (event.xselection.requestor != clipWin_) break;
+        fetchDone_ = true;
+        if (event.xselection.property != None) {
+          Atom type;
+          int format;
+          unsigned long n, after;
+          unsigned char* data = nullptr;
+          if (XGetWindowProperty(dpy_, clipWin_, readProp_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &n,
+                                 &after, &data) == Success &&
+              type != incr_ && format == 8) {
+            fetched_ = std::string(reinterpret_cast<char*>(data), n);
+          }
+          if (data) XFree(data);
+        }
+        break;
       default:
+        if (fixesEvent_ && event.type == fixesEvent_ + XFixesSelectionNotify) {
+          const auto& notify = reinterpret_cast<const XFixesSelectionNotifyEvent&>(event);
+          if (notify.owner != None && notify.owner != clipWin_ && notify.owner != vanishingWin_) ++claims_;
+        }
         break;
     }
   }
 }
 
 // The program's mapped top-level windows, from the root's children: the main
-// window, its boxes (any other framed window) and its menus (override-redirect).
+// window (the face's size), its menus (override-redirect) and its boxes.
 void Soak::Scan() {
   if (!dirty_) return;
   dirty_ = false;
@@ -715,15 +1487,15 @@ void Soak::Scan() {
     XWindowAttributes attrs;
     if (!XGetWindowAttributes(dpy_, children[i], &attrs) || attrs.map_state != IsViewable) continue;
     if (WindowPid(children[i]) != app_) continue;
-    if (attrs.override_redirect) {
+    // Wine keeps a 1 x 1 window of its own shown.
+    if (children[i] == main_ || attrs.width < 20 || attrs.height < 20) continue;
+    if (!main_ && attrs.width == layout::kFaceWidth && attrs.height == layout::kFaceHeight) {
+      main_ = children[i];
+    } else if (attrs.override_redirect) {
       menus_.push_back(children[i]);
-    } else if (children[i] != main_) {
-      if (!main_ && attrs.width == kWindowW && attrs.height == kWindowH) {
-        main_ = children[i];
-      } else {
-        boxes_.push_back(children[i]);
-        if (seenBoxes_.insert(children[i]).second) ++boxesSeen_;
-      }
+    } else {
+      boxes_.push_back(children[i]);
+      if (seenBoxes_.insert(children[i]).second) ++boxesSeen_;
     }
   }
   if (children) XFree(children);
@@ -782,35 +1554,6 @@ bool Soak::WaitGone(Window w, int ms) {
   return false;
 }
 
-// Closes an error box as a user would: Enter (the box has the focus), a click
-// on OK, or Escape. Enter again, with the focus handed to the box, if the
-// first try does not close it.
-void Soak::AnswerBox(Window box) {
-  Rect r;
-  if (!Geometry(box, r)) return;
-  const int how = reactions_.Pick(10);
-  for (int attempt = 0; attempt < 3; ++attempt) {
-    Move({r.x + r.w / 2, r.y + r.h / 3});
-    if (attempt > 0) {
-      XSetInputFocus(dpy_, box, RevertToParent, CurrentTime);
-      Tap(XK_Return);
-    } else if (how < 6) {
-      Tap(XK_Return);
-    } else if (how < 9) {
-      // OK sits at the bottom right, 78 x 24 with a 12-pixel margin.
-      Click(1, {r.x + r.w - 12 - 39 + reactions_.Between(-20, 20), r.y + r.h - 11 - 12}, 3);
-    } else {
-      Tap(XK_Escape);
-    }
-    if (WaitGone(box, 3000)) {
-      ++boxesAnswered_;
-      return;
-    }
-  }
-  ++boxesStuck_;
-  Note("an error box did not close");
-}
-
 // Whether the window's thread still answers: _NET_WM_PING, which the program
 // answers to the root like any X client that offers it.
 bool Soak::Ping(int timeoutMs) {
@@ -836,16 +1579,26 @@ bool Soak::Ping(int timeoutMs) {
   return false;
 }
 
+// Between events: a box or a menu that nothing asked for is a fault, and is
+// closed.
 void Soak::Service() {
   Pump();
   Scan();
   Reap();
   ServiceServer();
-  for (int guard = 0; app_ && !boxes_.empty() && guard < 10; ++guard) {
-    AnswerBox(boxes_.front());
-    Pump();
-    Scan();
-    Reap();
+  if (app_ && !boxes_.empty()) {
+    ++wrongBoxes_;
+    Note("an error box is up that no event asked for");
+    AnswerBoxes();
+    model_.Restore({});
+    soak::Calc unknown;
+    unknown.displayKnown = unknown.pendingKnown = unknown.resultKnown = false;
+    model_.Restore({unknown});
+  }
+  if (app_ && !menus_.empty()) {
+    Note("a menu is up that no event asked for");
+    Type(XK_Escape);
+    WaitGone(menus_.front(), 3000);
   }
 }
 
@@ -859,19 +1612,34 @@ bool Soak::StartProgram() {
   dirty_ = true;
   app_ = programPid = Spawn(o_.program, o_.stderrPath);
   lives_.push_back({events_, -1, "", {}});
+  model_.Reset();
+  focus_ = 0;
+  reading_ = false;
+  programOwns_ = false;
+  lastPress_ = {};
   const auto start = Clock::now();
-  while (MsSince(start) < 30000 && !stopRequested) {
+  while (MsSince(start) < 60000 && !stopRequested) {
     Pump();
     Scan();
-    if (main_) return true;
+    if (main_) break;
     Reap();
     if (!app_) return false;
     SleepMs(5);
   }
-  ++startFailures_;
-  Note("the window did not appear within 30 s");
-  Ended(Stop(app_), "no window");
-  return false;
+  if (!main_) {
+    ++startFailures_;
+    Note("the window did not appear within 60 s");
+    Ended(Stop(app_), "no window");
+    return false;
+  }
+  Rect r;
+  if (Geometry(main_, r)) origin_ = {r.x, r.y};
+  // The window takes input once it has painted and answers.
+  for (int i = 0; i < 100 && app_; ++i) {
+    if (Ping(200)) break;
+  }
+  SleepMs(300);
+  return app_ != 0;
 }
 
 void Soak::Reap() {
@@ -891,7 +1659,7 @@ void Soak::Ended(int status, const char* cause) {
     ++exits_;
     if (!exitExpected_) {
       ++unexpectedExits_;
-      Note("the program ended by itself with status 0");
+      Note("the program ended by itself with status 0 (" + current_ + ")");
     }
   } else {
     life.end = StatusText(status);
@@ -908,6 +1676,7 @@ void Soak::Ended(int status, const char* cause) {
 // report, then it is killed and started again.
 void Soak::Hung() {
   ++hangs_;
+  ++lives_.back().hangs;
   Note("the program does not answer pings");
   if (std::system("command -v gdb >/dev/null") == 0) {
     const std::string command =
@@ -920,6 +1689,8 @@ void Soak::Hung() {
 // A fault: printed (with the events just before it when they may have caused
 // it), and kept for the summary.
 void Soak::Note(const std::string& what, bool withRecent) {
+  ++faultCount_;
+  if (!lives_.empty()) ++lives_.back().faults;
   const std::string line =
       "event " + std::to_string(events_) + " (process " + std::to_string(lives_.size()) + "): " + what;
   std::fprintf(stderr, "x_soak: %s\n", line.c_str());
@@ -929,6 +1700,226 @@ void Soak::Note(const std::string& what, bool withRecent) {
   if (faults_.size() < 50) faults_.push_back(line);
 }
 
+// The menu's items, learnt from the menu itself: opened by a right click
+// with nothing highlighted, then Down three times, each highlighting the
+// next item; the rows that change are that item's.
+bool Soak::LearnMenu() {
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const Point s = Screen({60, 40});
+    Press(3, s, 3);
+    const Window menu = WaitMenu(5000);
+    if (!menu) continue;
+    Rect m;
+    if (!Geometry(menu, m)) continue;
+    MoveOffMenu(m);
+    SleepMs(300);
+    if (!MenuImage(menu, menuBase_, menuW_, menuH_)) continue;
+    bool ok = true;
+    for (int item = 0; item < 3 && ok; ++item) {
+      Type(XK_Down);
+      std::vector<unsigned long> now;
+      int w = 0, h = 0, top = -1, bottom = -1;
+      for (int wait = 0; wait < 100; ++wait) {
+        SleepMs(10);
+        if (!MenuImage(menu, now, w, h) || w != menuW_ || h != menuH_) break;
+        top = bottom = -1;
+        for (int y = 0; y < h; ++y) {
+          int differ = 0;
+          for (int x = 0; x < w; ++x)
+            differ += now[static_cast<std::size_t>(y * w + x)] != menuBase_[static_cast<std::size_t>(y * w + x)];
+          if (differ * 3 > w) {
+            if (top < 0) top = y;
+            bottom = y;
+          }
+        }
+        if (top >= 0 && (item == 0 || top > bands_[item - 1].second)) break;
+      }
+      if (top < 0 || (item > 0 && top <= bands_[item - 1].second)) ok = false;
+      bands_[item] = {top, bottom};
+    }
+    Type(XK_Escape);
+    WaitGone(menu, 3000);
+    if (ok) {
+      std::printf("menu %dx%d, items at rows %d-%d, %d-%d, %d-%d\n", menuW_, menuH_, bands_[0].first, bands_[0].second,
+                  bands_[1].first, bands_[1].second, bands_[2].first, bands_[2].second);
+      return true;
+    }
+  }
+  std::fprintf(stderr, "x_soak: could not learn the menu's items\n");
+  return false;
+}
+
+// What a hotspot does: after Escape 4 - 1, a click on it, and the display
+// read: 1d for a digit, 3 for equals, 1 for the figure; 0 for an operator or
+// clear, which 3 Enter then tells apart (1 clear, 4 plus, -2 minus, 3 times,
+// 0.3333333 divided by). The Exit word ends the program.
+bool Soak::Probe(Control& c) {
+  PointerIntoWindow();
+  for (const KeySym k : {XK_Escape, XK_4, XK_minus, XK_1}) Type(k);
+  if (MsSince(lastPress_) < 1100) SleepMs(static_cast<int>(1100 - MsSince(lastPress_)));
+  const Point s = Screen({c.r.x + c.r.w / 2, c.r.y + c.r.h / 2});
+  Move(s);
+  LeftPress(s, false);
+  exitExpected_ = true;
+  Press(1, s, 3);
+  const Reading a = Read();
+  if (a.what != Reading::Text) {
+    // The Exit word: the program is on its way out.
+    for (int i = 0; i < 600 && app_; ++i) {
+      Reap();
+      SleepMs(5);
+    }
+  }
+  exitExpected_ = false;
+  const std::string name(layout::kStoredOrder[c.stored].name);
+  if (!app_) {
+    if (lives_.back().end != "exit") return false;
+    c.does = Does::Exit;
+    std::printf("%s: exit\n", name.c_str());
+    return StartProgram();
+  }
+  if (a.what != Reading::Text) return false;
+  const std::string& t = a.text;
+  if (t.size() == 2 && t[0] == '1' && t[1] >= '0' && t[1] <= '9') {
+    c.does = Does::Digit, c.legend = t[1];
+  } else if (t == "3") {
+    c.does = Does::Equals, c.legend = '=';
+  } else if (t == "1") {
+    c.does = Does::Greeting;
+  } else if (t == "0") {
+    Type(XK_3);
+    Type(XK_Return);
+    const Reading b = Read();
+    if (b.what != Reading::Text) return false;
+    const std::string& u = b.text;
+    if (u == "1") {
+      c.does = Does::Clear;
+    } else if (u == "4" || u == "-2" || u == "3") {
+      c.does = Does::Operator, c.legend = u == "4" ? '+' : u == "-2" ? '-' : '*';
+    } else if (u.size() == 9 && u[0] == '0' && u.substr(2) == "3333333") {
+      c.does = Does::Operator, c.legend = '/';
+      model_ = soak::Model(u[1]);  // the decimal separator the program writes
+    } else {
+      std::fprintf(stderr, "x_soak: %s: after 4 - 1, it, 3 Enter the display shows \"%s\"\n", name.c_str(), u.c_str());
+      return false;
+    }
+  } else {
+    std::fprintf(stderr, "x_soak: %s: after 4 - 1 and it the display shows \"%s\"\n", name.c_str(), t.c_str());
+    return false;
+  }
+  std::printf("%s: %s %c\n", name.c_str(),
+              c.does == Does::Digit      ? "digit"
+              : c.does == Does::Operator ? "operator"
+              : c.does == Does::Clear    ? "clear"
+              : c.does == Does::Equals   ? "equals"
+                                         : "greeting",
+              c.legend ? c.legend : ' ');
+  return true;
+}
+
+// The face learnt, and Tab's order from it: the display, the keys row by row
+// as painted, the figure, the Exit word.
+bool Soak::Calibrate() {
+  if (!LearnMenu()) return false;
+  for (Control& c : controls_) {
+    if (!Probe(c)) {
+      std::fprintf(stderr, "x_soak: could not learn what %s does\n",
+                   std::string(layout::kStoredOrder[c.stored].name).c_str());
+      return false;
+    }
+  }
+  int digits = 0, operators = 0, clears = 0, equals = 0, greetings = 0, exits = 0;
+  std::vector<const Control*> keys;
+  const Control *figure = nullptr, *exitWord = nullptr;
+  for (const Control& c : controls_) {
+    digits += c.does == Does::Digit, operators += c.does == Does::Operator, clears += c.does == Does::Clear;
+    equals += c.does == Does::Equals, greetings += c.does == Does::Greeting, exits += c.does == Does::Exit;
+    if (c.does == Does::Greeting) figure = &c;
+    if (c.does == Does::Exit) exitWord = &c;
+    if (c.does != Does::Greeting && c.does != Does::Exit) keys.push_back(&c);
+  }
+  if (digits != 10 || operators != 4 || clears != 1 || equals != 1 || greetings != 1 || exits != 1) {
+    std::fprintf(stderr, "x_soak: the face has %d digits, %d operators, %d clear, %d equals, %d figure, %d exit\n",
+                 digits, operators, clears, equals, greetings, exits);
+    return false;
+  }
+  std::sort(keys.begin(), keys.end(), [](const Control* a, const Control* b) {
+    if (std::abs(a->r.y - b->r.y) > 20) return a->r.y < b->r.y;
+    return a->r.x < b->r.x;
+  });
+  order_.assign(1, nullptr);
+  order_.insert(order_.end(), keys.begin(), keys.end());
+  order_.push_back(figure);
+  order_.push_back(exitWord);
+  learnt_ = true;
+  // What a screen reader was told while the face was learnt is not checked.
+  if (!o_.probe.empty()) {
+    SleepMs(500);
+    std::ifstream probe(o_.probe, std::ios::binary | std::ios::ate);
+    probeOffset_ = probe ? static_cast<std::streamoff>(probe.tellg()) : 0;
+  }
+  // The learning leaves registers the model did not follow.
+  Type(XK_Escape);
+  soak::Calc start;
+  start.display = "0";
+  start.pendingKnown = start.resultKnown = false;
+  model_.Restore({start});
+  return true;
+}
+
+// What a screen reader was told (msaa_probe watch: `display "TEXT" focus N`
+// lines): each display must be one the model has held, each focus one it
+// has had; one that is not yet may still come, and is checked again after
+// the next read.
+void Soak::FollowProbe(bool settled) {
+  std::ifstream in(o_.probe, std::ios::binary);
+  in.seekg(probeOffset_);
+  std::string chunk((std::istreambuf_iterator<char>(in)), {});
+  probeOffset_ += static_cast<std::streamoff>(chunk.size());
+  probeTail_ += chunk;
+  std::size_t start = 0, end;
+  auto known = [&](const std::string& text) {
+    if (std::find(shownHistory_.begin(), shownHistory_.end(), text) != shownHistory_.end()) return true;
+    for (const soak::Calc& c : model_.Candidates())
+      if (!c.displayKnown || c.display == text) return true;
+    return false;
+  };
+  std::vector<std::string> pending;
+  for (const std::string& text : probePending_) {
+    if (known(text)) {
+      ++probeChecked_;
+    } else if (settled) {
+      ++probeWrong_;
+      Note("a screen reader was told the display shows \"" + text + "\", which it never did", false);
+    } else {
+      pending.push_back(text);
+    }
+  }
+  probePending_ = std::move(pending);
+  while ((end = probeTail_.find('\n', start)) != std::string::npos) {
+    const std::string line = probeTail_.substr(start, end - start);
+    start = end + 1;
+    ++probeLines_;
+    const std::size_t open = line.find('"'), close = line.rfind('"');
+    if (line.rfind("display ", 0) != 0 || open == close) continue;
+    const std::string text = line.substr(open + 1, close - open - 1);
+    if (known(text)) {
+      ++probeChecked_;
+    } else {
+      probePending_.push_back(text);
+    }
+    const std::size_t at = line.find(" focus ", close);
+    if (at == std::string::npos) continue;
+    const long id = std::atol(line.c_str() + at + 7);
+    if (id <= 0) continue;
+    const std::size_t index = static_cast<std::size_t>(id - 1);
+    if (index != focus_ && std::find(focusHistory_.begin(), focusHistory_.end(), index) == focusHistory_.end()) {
+      ++probeWrong_;
+      Note("a screen reader was told the focus is on child " + std::to_string(id) + ", where it has not been", false);
+    }
+  }
+  probeTail_.erase(0, start);
+}
 void Soak::StartServer() {
   AppendLine(o_.serverLog, "--- x_soak: server start " + std::to_string(serverStarts_ + 1) + " at event " +
                                std::to_string(events_) + " ---");
@@ -1018,9 +2009,9 @@ void Soak::Report() {
     if (!std::isnan(g)) std::snprintf(growth, sizeof growth, "%.0f", g);
   }
   std::printf(
-      "events %ld boxes %ld exits %ld crashes %ld hangs %ld sanitizer %ld rss_kb %ld "
+      "events %ld reads %ld boxes %ld exits %ld crashes %ld hangs %ld faults %ld sanitizer %ld rss_kb %ld "
       "growth_kb_per_10k %s (process %zu, %ld events old) server_kills %ld streams_max %ld elapsed_s %.0f\n",
-      events_, boxesSeen_, exits_, crashes_, hangs_, sanitizer_, rss, growth, lives_.size(),
+      events_, reads_, boxesSeen_, exits_, crashes_, hangs_, faultCount_, sanitizer_, rss, growth, lives_.size(),
       app_ ? events_ - lives_.back().startEvent : 0, kills_, streamsMaxSinceReport_, MsSince(started_) / 1000);
   std::fflush(stdout);
   streamsMaxSinceReport_ = 0;
@@ -1032,12 +2023,29 @@ void Soak::Summary() {
   std::printf("\nsummary\n");
   std::printf("  events %ld in %.0f s (%.1f ms each), seed %llu\n", events_, seconds, seconds * 1000 / events_,
               static_cast<unsigned long long>(o_.seed));
-  std::printf("  error boxes %ld (answered by the driver %ld, closed by other events %ld, stuck %ld)\n", boxesSeen_,
-              boxesAnswered_, boxesSeen_ - boxesAnswered_ - boxesStuck_, boxesStuck_);
-  std::printf("  menus opened %ld, missing %ld, stuck %ld, key choices missed %ld\n", menusSeen_, menusMissing_,
-              menusStuck_, keyChoicesMissed_);
+  static const char* const kinds[] = {"click",  "double", "slide", "right", "right-double", "menu-key",
+                                      "middle", "wheel",  "typed", "paste", "copy"};
+  std::printf("  events by kind:");
+  for (int i = 0; i < 11; ++i) std::printf(" %s %ld", kinds[i], kinds_[i]);
+  std::printf("\n  pastes by clipboard:");
+  for (int i = 0; i < static_cast<int>(Clip::Count); ++i)
+    std::printf(" %s %ld", Name(static_cast<Clip>(i)), pastes_[i]);
+  std::printf("\n  display reads %ld (failed %ld), wrong displays %ld, wrong boxes %ld, forks %ld\n", reads_,
+              readsFailed_, wrongDisplays_, wrongBoxes_, forks_);
+  std::printf("  error boxes %ld (expected and answered %ld, answered %ld, stuck %ld)\n", boxesSeen_, boxesExpected_,
+              boxesAnswered_, boxesStuck_);
+  std::printf(
+      "  menus opened %ld, missing %ld, stuck %ld; chosen: about %ld exit %ld read-results %ld escape %ld "
+      "outside %ld\n",
+      menusSeen_, menusMissing_, menusStuck_, menuChoices_[0], menuChoices_[1], menuChoices_[2], menuChoices_[3],
+      menuChoices_[4]);
   std::printf("  exits %ld (unexpected %ld, exit ignored %ld), crashes %ld, hangs %ld, start failures %ld\n", exits_,
               unexpectedExits_, exitsIgnored_, crashes_, hangs_, startFailures_);
+  if (!o_.probe.empty()) {
+    std::printf("  screen reader's view: %ld lines, %ld displays checked, %ld wrong\n", probeLines_, probeChecked_,
+                probeWrong_);
+  }
+  std::printf("  faults %ld\n", faultCount_);
   std::printf("  sanitizer reports %ld (in %s)\n", sanitizer_, o_.stderrPath.c_str());
   if (!o_.server.empty()) {
     std::printf(
@@ -1055,9 +2063,12 @@ void Soak::Summary() {
     const double g = life.Growth(1000, 3000);
     const long first = life.rss.empty() ? -1 : life.rss.front().second;
     const long last = life.rss.empty() ? -1 : life.rss.back().second;
-    std::printf("    %2zu: events %6ld..%6ld  rss_kb %6ld -> %6ld  growth_kb_per_10k %s  ended: %s\n", i + 1,
-                life.startEvent, end, first, last, std::isnan(g) ? "-" : std::to_string(std::lround(g)).c_str(),
-                life.end.empty() ? "still running" : life.end.c_str());
+    std::printf(
+        "    %2zu: events %6ld..%6ld (%6ld)  faults %ld  hangs %ld  rss_kb %6ld -> %6ld  growth_kb_per_10k %s  "
+        "ended: %s\n",
+        i + 1, life.startEvent, end, end - life.startEvent, life.faults, life.hangs, first, last,
+        std::isnan(g) ? "-" : std::to_string(std::lround(g)).c_str(),
+        life.end.empty() ? "still running" : life.end.c_str());
     if (!std::isnan(g)) {
       weighted += g * static_cast<double>(end - life.startEvent);
       weight += static_cast<double>(end - life.startEvent);
@@ -1088,7 +2099,14 @@ int Soak::Run() {
   while (events_ < o_.events && !stopRequested) {
     Service();
     if (!app_) {
-      if (!StartProgram() && startFailures_ > 5) break;
+      if (!StartProgram()) {
+        if (startFailures_ > 5) break;
+        continue;
+      }
+      if (!learnt_ && !Calibrate()) {
+        Note("the face could not be learnt", false);
+        break;
+      }
       continue;
     }
     if (events_ % 500 == 0) Sample();
@@ -1097,10 +2115,9 @@ int Soak::Run() {
       Hung();
       continue;
     }
-    const Plan plan = Choose();
-    recent_.push_back(std::to_string(events_) + " " + plan.Describe());
+    Event();
+    recent_.push_back(std::to_string(events_) + " " + current_ + " -> " + model_.Describe());
     if (recent_.size() > 12) recent_.pop_front();
-    Perform(plan);
     ++events_;
     // A kill that falls while the server is still down waits for it.
     if (server_ && events_ >= nextKill_) {
@@ -1108,7 +2125,7 @@ int Soak::Run() {
       nextKill_ += o_.killEvery;
     }
     if (events_ % o_.reportEvery == 0) Report();
-    SleepMs(plan.gapMs);
+    SleepMs(actions_.Between(1, 4));
   }
   if (events_ % o_.reportEvery != 0) Report();
   if (app_) {
@@ -1121,20 +2138,23 @@ int Soak::Run() {
   if (server_) Stop(server_);
   server_ = serverPid = 0;
   Summary();
-  return crashes_ > 0 || hangs_ > 0 || sanitizer_ > 0 ? 1 : 0;
+  return crashes_ > 0 || hangs_ > 0 || sanitizer_ > 0 || faultCount_ > 0 ? 1 : 0;
 }
 
 int Usage() {
   std::fprintf(stderr,
                "usage: x_soak [--events N] [--seed S] [--exit-every E] [--kill-every K] [--restart-ms MS]\n"
-               "              [--report-every R] [--stderr FILE] [--server-log FILE] [--sound-socket PATH]\n"
-               "              PROGRAM [-- SERVER [ARG ...]]\n");
+               "              [--report-every R] [--check-every C] [--stderr FILE] [--server-log FILE]\n"
+               "              [--sound-socket PATH] [--probe FILE] [--edition linux|windows]\n"
+               "              PROGRAM [ARG ...] [-- SERVER [ARG ...]]\n");
   return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A line at a time, for a run followed through a log.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   Options o;
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0 && argv[i][2] != '\0'; i += 2) {
@@ -1153,12 +2173,18 @@ int main(int argc, char** argv) {
       o.restartMs = std::atoi(value);
     else if (flag == "--report-every")
       o.reportEvery = std::atol(value);
+    else if (flag == "--check-every")
+      o.checkEvery = std::atoi(value);
     else if (flag == "--stderr")
       o.stderrPath = value;
     else if (flag == "--server-log")
       o.serverLog = value;
     else if (flag == "--sound-socket")
       o.soundSocket = value;
+    else if (flag == "--probe")
+      o.probe = value;
+    else if (flag == "--edition" && (std::strcmp(value, "linux") == 0 || std::strcmp(value, "windows") == 0))
+      o.windows = std::strcmp(value, "windows") == 0;
     else
       return Usage();
   }
@@ -1166,7 +2192,7 @@ int main(int argc, char** argv) {
   if (i < argc) {
     for (++i; i < argc; ++i) o.server.push_back(argv[i]);
   }
-  if (o.program.empty() || o.events <= 0 || o.exitEvery <= 0 || o.reportEvery <= 0) return Usage();
+  if (o.program.empty() || o.events <= 0 || o.exitEvery <= 0 || o.reportEvery <= 0 || o.checkEvery <= 0) return Usage();
   o.program.push_back(nullptr);
   if (!o.server.empty()) o.server.push_back(nullptr);
 
@@ -1187,6 +2213,7 @@ int main(int argc, char** argv) {
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
+  signal(SIGPIPE, SIG_IGN);
 
   Soak soak(dpy, std::move(o));
   const int status = soak.Run();

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Soaks the real calculator on a private Xvfb server and a private PulseAudio
-# server (null sink): x_soak sends EVENTS random mouse and keyboard events,
-# answers the error boxes, starts the program again whenever it ends, and
-# kills the sound server (SIGKILL) every EVENTS/20 events, bringing it back
-# 1.5 s later. Prints a line per 10,000 events and a summary; the logs (the
-# program's stderr, the sound server's) stay in the folder named at the end.
+# server (null sink): x_soak learns the face, then sends EVENTS random mouse,
+# keyboard, menu, copy and paste events, checks the display against its model
+# of the calculator, answers the error boxes, starts the program again
+# whenever it ends, and kills the sound server (SIGKILL) every EVENTS/20
+# events, bringing it back 1.5 s later. Prints a line per 10,000 events and a
+# summary; the logs (the program's stderr, the sound server's) stay in the
+# folder named at the end. A sanitized program (build-asan/bin/nimbrel) runs
+# with the asan preset's settings.
 #   bench/soak/x_soak.sh [EVENTS [PROGRAM]]
 # PROGRAM defaults to build/bin/nimbrel; x_soak is looked for next to it
 # (or set X_SOAK). SOAK_SEED picks another sequence of events; SOAK_ARGS adds
@@ -51,6 +54,10 @@ export XDG_RUNTIME_DIR=$work/run PULSE_RUNTIME_PATH=$work/run/pulse
 export HOME=$work/home PULSE_STATE_PATH=$work/state
 export PULSE_SERVER=unix:$work/native
 unset PULSE_SINK PULSE_SOURCE
+
+# The sanitizers' settings of the asan preset, for a sanitized build.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1:detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
 status=0
 # shellcheck disable=SC2086  # SOAK_ARGS holds several words

@@ -17,6 +17,13 @@
 //                                N "none" where there is nothing
 //   msaa_probe focus             the child accFocus names: "ID NAME", or "none"
 //   msaa_probe name ID TEXT      waits until child ID is named TEXT
+//   msaa_probe watch MS          asks every MS ms what the display holds and
+//                                where the focus is, and prints a line when
+//                                either changed:
+//                                  display "VALUE" focus ID
+//                                "window" when a window is found, "gone" when
+//                                it went; follows the program through its
+//                                restarts until it is ended
 //   msaa_probe events            prints "ready", then for each focus, name
 //                                and value change of the client, one line:
 //                                  focus|name|value ID "NAME" "VALUE"
@@ -288,8 +295,33 @@ int Events() {
   return 0;
 }
 
+int Watch(int ms) {
+  for (;;) {
+    try {
+      const Client client;
+      std::printf("window\n");
+      std::string last;
+      while (IsWindow(client.form)) {
+        VARIANT focus;
+        VariantInit(&focus);
+        client.object->get_accFocus(&focus);
+        const std::string line = "display \"" + client.Value(1) + "\" focus " +
+                                 (focus.vt == VT_I4 ? std::to_string(focus.lVal) : std::string("none"));
+        // A window on its way out answers nothing.
+        if (line != last && IsWindow(client.form)) std::printf("%s\n", line.c_str());
+        last = line;
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      }
+      std::printf("gone\n");
+    } catch (const std::exception&) {
+      // No window yet, or it went while being asked.
+      std::this_thread::sleep_for(100ms);
+    }
+  }
+}
+
 constexpr const char* kUsage =
-    "usage: msaa_probe list | press NAME | select NAME | navigate ID | focus | name ID TEXT | events\n";
+    "usage: msaa_probe list | press NAME | select NAME | navigate ID | focus | name ID TEXT | watch MS | events\n";
 
 int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) throw std::invalid_argument(kUsage);
@@ -300,6 +332,7 @@ int Run(const std::vector<std::string_view>& args) {
   if (verb == "navigate" && args.size() == 2) return Navigate(std::stol(std::string(args[1])));
   if (verb == "focus" && args.size() == 1) return Focus();
   if (verb == "name" && args.size() == 3) return WaitForName(std::stol(std::string(args[1])), args[2]);
+  if (verb == "watch" && args.size() == 2) return Watch(std::stoi(std::string(args[1])));
   if (verb == "events" && args.size() == 1) return Events();
   throw std::invalid_argument(kUsage);
 }
