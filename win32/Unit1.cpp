@@ -14,6 +14,7 @@
 #include "win32/float_control.h"
 #include "win32/system_library.h"
 #include "win32/user_locale.h"
+#include "win32/window_procedure.h"
 
 namespace nimbrel::win32 {
 
@@ -107,7 +108,7 @@ void TForm1::MakeWindow() {
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_DBLCLKS;  // a double click is told as such
-  windowClass.lpfnWndProc = WndProc;
+  windowClass.lpfnWndProc = WindowProcedure<TForm1, true>::Procedure;
   windowClass.hInstance = module;
   windowClass.hCursor = nullptr;  // chosen per control (WM_SETCURSOR)
   windowClass.hbrBackground = FormBrush();
@@ -363,22 +364,12 @@ bool TForm1::KeyDown(WPARAM key) {
   }
 }
 
-LRESULT CALLBACK TForm1::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* form = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-    form->handle_ = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-  }
-  auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-  if (!form) return DefWindowProcW(window, message, wParam, lParam);
-  try {
-    return form->Dispatch(message, wParam, lParam);
-  } catch (...) {
-    // Nothing the face runs gets here (it shows its own errors); anything
-    // else is handed to the message loop, which shows it in the error box.
-    form->application_.HoldError(std::current_exception());
-    return 0;
-  }
+void TForm1::Attach(HWND window) { handle_ = window; }
+
+void TForm1::HoldError(std::exception_ptr error) noexcept {
+  // Nothing the face runs gets here (it shows its own errors); anything
+  // else is handed to the message loop, which shows it in the error box.
+  application_.HoldError(std::move(error));
 }
 
 LRESULT TForm1::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {

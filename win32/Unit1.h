@@ -17,6 +17,7 @@
 #include <windows.h>
 
 #include <array>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -67,8 +68,11 @@ class TForm1 : public face::FaceView {
   std::string ClipboardText() override;
 
  private:
-  static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Window, bool Wide>
+  friend struct WindowProcedure;
+  void Attach(HWND window);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+  void HoldError(std::exception_ptr error) noexcept;
 
   void MakePopupMenu1();
   void MakeWindow();

@@ -8,6 +8,7 @@
 #include "win32/app_title.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
+#include "win32/window_procedure.h"
 
 namespace nimbrel::win32 {
 
@@ -31,7 +32,7 @@ void Application::Initialize() {
 
   WNDCLASSEXA windowClass{};
   windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WndProc;
+  windowClass.lpfnWndProc = WindowProcedure<Application, false>::Procedure;
   windowClass.hInstance = module_;
   windowClass.hIcon = LoadIconA(module_, "MAINICON");
   windowClass.hIconSm = static_cast<HICON>(LoadImageA(module_, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
@@ -82,21 +83,7 @@ void Application::ShowHeldError() noexcept {
 
 bool Application::FormTakesInput() const { return form_ && IsWindowVisible(form_) && IsWindowEnabled(form_); }
 
-LRESULT CALLBACK Application::WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* application = static_cast<Application*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    application->handle_ = window;
-    SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(application));
-  }
-  auto* application = reinterpret_cast<Application*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!application) return DefWindowProcA(window, message, wParam, lParam);
-  try {
-    return application->Dispatch(message, wParam, lParam);
-  } catch (...) {
-    application->HoldError(std::current_exception());
-    return 0;
-  }
-}
+void Application::Attach(HWND window) { handle_ = window; }
 
 LRESULT Application::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

@@ -50,7 +50,9 @@ class Application {
   void ShowHeldError() noexcept;
 
  private:
-  static LRESULT CALLBACK WndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  template <typename Window, bool Wide>
+  friend struct WindowProcedure;
+  void Attach(HWND window);
   LRESULT Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
   bool FormTakesInput() const;
 
