@@ -28,6 +28,7 @@ struct ComposedSound {
   int channels = 0;
   int sampleRate = 0;
   std::vector<unsigned char> samples;  // 16-bit signed little-endian, interleaved
+  std::vector<std::size_t> parts;      // the files it is made of, by their place among those given
 };
 
 // The frames [first, end) of `clip` between its first and last sounding
@@ -40,8 +41,5 @@ FrameRange SoundingFrames(const WaveClip& clip);
 
 // The clips (whole WAVE files) as one sound; nothing when none can be read.
 std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files);
-
-// `sound` as a WAVE file: a 44-byte header and its samples.
-std::vector<unsigned char> WaveFileOf(const ComposedSound& sound);
 
 }  // namespace nimbrel

@@ -202,7 +202,7 @@ void TForm1::PlayClips(const std::vector<ClipId>& clips) {
   PlaySystemSound(nullptr, nullptr, 0);
   sequence_.clear();
   if (!composed || composed->samples.empty()) return;
-  sequence_ = WaveFileOf(*composed);
+  sequence_ = WaveFileOf(WaveClip{composed->channels, composed->sampleRate, 16, composed->samples});
   PlaySystemSound(reinterpret_cast<LPCSTR>(sequence_.data()), nullptr, SND_MEMORY | SND_ASYNC);
 }
 
