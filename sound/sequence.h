@@ -1,8 +1,7 @@
 #pragma once
 // Several clips played one after another as one sound: how the calculator
-// reads a display out ("equals, one, five"). Plain C++, shared by both
-// editions: the Linux one streams the result, the Windows one plays it from
-// memory as one WAVE file.
+// reads a display out ("equals, one, five"). Plain C++: the player composes
+// a sequence the same way for every output.
 //
 // Each clip is cut to where it sounds, so the words follow each other
 // closely: the first clip keeps its quiet lead-in, as a key's clip starts;

@@ -8,7 +8,7 @@
 // TForm1 is the face's view: its window procedure turns the system's
 // messages into calls of the Face it owns (the left button in client
 // coordinates, the menu's requests, keys) and carries out what the Face asks
-// (a label's caption and place, a clip through PlaySoundA, the error box, the
+// (a label's caption and place, a clip, the error box, the
 // menu, the clipboard, closing). Every click travels one road: hotspot ->
 // Face -> clip -> key operation -> caption of Label1. The handlers named after
 // the controls (Image33Click, About1Click, ...) hand their control's command
@@ -17,7 +17,6 @@
 #include <windows.h>
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +25,13 @@
 
 #include "face/face.h"
 #include "face/layout.h"
+#include "sound/clip_output.h"
 #include "win32/accessible.h"
 #include "win32/face_paint.h"
+
+namespace nimbrel {
+class ClipPlayer;
+}  // namespace nimbrel
 
 namespace nimbrel::win32 {
 
@@ -41,13 +45,11 @@ class TObject {
 
 class TForm1 : public face::FaceView {
  public:
-  // Where the clips go (a sequence's one after another). Empty means
-  // PlaySoundA from the application's resources.
-  using ClipSink = std::function<void(ClipId)>;
-
-  // Makes the window (not yet shown: Application::Run shows it). Throws
-  // std::runtime_error when the resources or the window cannot be had.
-  explicit TForm1(Application& application, ClipSink clipSink = {});
+  // Makes the window (not yet shown: Application::Run shows it), its clips
+  // played from the application's resources through `clipOutput`; none
+  // means PlaySoundA. Throws std::runtime_error when the resources or the
+  // window cannot be had.
+  explicit TForm1(Application& application, std::unique_ptr<ClipOutput> clipOutput = nullptr);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -110,7 +112,7 @@ class TForm1 : public face::FaceView {
   bool KeyDown(WPARAM key);
 
   Application& application_;
-  ClipSink clipSink_;
+  std::unique_ptr<ClipPlayer> clipPlayer_;
   FaceScale scale_;
   FaceFonts fonts_;
   FacePicture picture_;
@@ -122,7 +124,6 @@ class TForm1 : public face::FaceView {
   bool dropRightUp_ = false;
   bool releasingCapture_ = false;  // the left release lets go of the capture
   HMENU popupMenu1_ = nullptr;
-  std::vector<unsigned char> sequence_;  // the WAVE file of the sequence playing
   HWND handle_ = nullptr;
   std::unique_ptr<face::Face> face_;
   std::unique_ptr<FaceAccess> access_;  // the keyboard's focus and screen readers
