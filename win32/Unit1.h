@@ -8,7 +8,7 @@
 // TForm1 is the face's view: its window procedure turns the system's
 // messages into calls of the Face it owns (the left button in client
 // coordinates, the menu's requests, keys) and carries out what the Face asks
-// (a label's caption and place, a clip, the error box, the
+// (a label's caption and place, a clip through PlaySoundA, the error box, the
 // menu, the clipboard, closing). Every click travels one road: hotspot ->
 // Face -> clip -> key operation -> caption of Label1. The handlers named after
 // the controls (Image33Click, About1Click, ...) hand their control's command
