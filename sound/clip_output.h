@@ -1,7 +1,8 @@
 #pragma once
 // The seam between the clip player's logic and the machinery that makes a
 // sound. The player decides what to play; an output only has to play it. The
-// desktop's sound server is one output, a recording fake in the tests another.
+// desktop's sound server is one output, Windows' multimedia functions another,
+// a recording fake in the tests a third.
 
 #include <memory>
 #include <span>
@@ -14,7 +15,9 @@ namespace nimbrel {
 enum class SampleWidth { U8, S16LE };  // the two widths the clips come in
 
 struct ClipSound {
-  ClipId clip;
+  // The clips the sound is made of, in order: one for a stored clip, the
+  // words of a sequence for samples composed from them.
+  std::vector<ClipId> clips;
   int channels;
   int sampleRate;
   SampleWidth width;
@@ -24,6 +27,10 @@ struct ClipSound {
   // `owner`, which an output keeps while it plays them.
   std::span<const unsigned char> samples;
   std::shared_ptr<const std::vector<unsigned char>> owner = {};
+
+  // One clip as it is stored, played whole from its own bytes (clips[0]);
+  // otherwise samples composed at run time.
+  bool Stored() const noexcept { return !owner; }
 };
 
 class ClipOutput {

@@ -2,24 +2,23 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
-#include "resources/assets.h"
 #include "sound/clip_output.h"
-#include "sound/pulse_output.h"
 #include "sound/sequence.h"
 #include "sound/wave.h"
 
 namespace nimbrel {
 namespace {
 
-std::optional<ClipSound> ReadClip(ClipSource source, ClipId clip) {
+std::optional<ClipSound> ReadClip(const ClipSource& source, ClipId clip) {
   const auto file = source(clip);
-  if (file.empty()) return std::nullopt;  // there is no system sound to fall back on
+  if (file.empty()) return std::nullopt;  // no clip: silence, not a stand-in sound
   try {
     const WaveClip wave = ReadWave(file);
     const SampleWidth width = wave.bitsPerSample == 8 ? SampleWidth::U8 : SampleWidth::S16LE;
-    return ClipSound{clip, wave.channels, wave.sampleRate, width, wave.samples};
+    return ClipSound{{clip}, wave.channels, wave.sampleRate, width, wave.samples};
   } catch (const WaveError&) {
     return std::nullopt;  // a damaged clip is silence, never noise
   }
@@ -27,10 +26,8 @@ std::optional<ClipSound> ReadClip(ClipSource source, ClipId clip) {
 
 }  // namespace
 
-ClipPlayer::ClipPlayer() : ClipPlayer(ClipResource, std::make_unique<PulseOutput>()) {}
-
 ClipPlayer::ClipPlayer(ClipSource source, std::unique_ptr<ClipOutput> output)
-    : source_(source), output_(std::move(output)) {}
+    : source_(std::move(source)), output_(std::move(output)) {}
 
 ClipPlayer::~ClipPlayer() = default;
 
@@ -58,8 +55,10 @@ void ClipPlayer::PlayClips(std::span<const ClipId> clips) noexcept {
       output_->Stop();
       return;
     }
+    std::vector<ClipId> parts;
+    for (const std::size_t part : composed->parts) parts.push_back(clips[part]);
     auto owner = std::make_shared<const std::vector<unsigned char>>(std::move(composed->samples));
-    output_->Play(ClipSound{clips.front(), composed->channels, composed->sampleRate, SampleWidth::S16LE,
+    output_->Play(ClipSound{std::move(parts), composed->channels, composed->sampleRate, SampleWidth::S16LE,
                             std::span<const unsigned char>(*owner), owner});
   } catch (...) {
     // Sound is feedback only.

@@ -1,8 +1,11 @@
 #pragma once
-// Plays the program's spoken clips on the desktop's sound server, one at a
-// time: a new clip cuts the one playing. PlayClip returns at once and never
-// reports a failure; without a sound server the calculator simply stays silent.
+// Plays the program's spoken clips, one at a time: a new clip cuts the one
+// playing. PlayClip returns at once and never reports a failure; without a
+// sound device the calculator simply stays silent. The same player serves
+// both editions: each hands it the clips it carries (Qt's resources on Linux,
+// the executable's own on Windows) and its platform's output.
 
+#include <functional>
 #include <memory>
 #include <span>
 
@@ -12,16 +15,14 @@ namespace nimbrel {
 
 class ClipOutput;
 
-// Finds the stored WAVE file of a clip; empty when there is no such clip.
-using ClipSource = std::span<const unsigned char> (*)(ClipId) noexcept;
+// Finds the stored WAVE file of a clip, in place; empty when there is no
+// such clip. The bytes live as long as the program.
+using ClipSource = std::function<std::span<const unsigned char>(ClipId)>;
 
 class ClipPlayer {
  public:
-  // The embedded clips on the desktop's sound server. Costs nothing (about a
-  // microsecond, no memory to measure): the client library is opened and the
-  // server contacted only at the first clip.
-  ClipPlayer();
-  // Other clips or another output, for the tests.
+  // Costs nothing more than its output's making: an output contacts its
+  // sound device at the first clip.
   ClipPlayer(ClipSource source, std::unique_ptr<ClipOutput> output);
   ~ClipPlayer();
   ClipPlayer(const ClipPlayer&) = delete;

@@ -144,11 +144,14 @@ PulseOutput::Loop::~Loop() {
 }
 
 void PulseOutput::Loop::Post(const ClipSound* sound) {
+  // Copied, and the request it replaces let go, outside the lock, which the
+  // loop thread takes too.
+  std::optional<ClipSound> request;
+  if (sound) request = *sound;
   {
     std::lock_guard lock(requestMutex_);
     requested_ = true;
-    request_.reset();
-    if (sound) request_ = *sound;
+    request_.swap(request);
   }
   const std::uint64_t one = 1;
   // Cannot block: the descriptor is non-blocking and the counter never fills.
@@ -166,7 +169,7 @@ void PulseOutput::Loop::TakeRequest() {
     std::lock_guard lock(requestMutex_);
     if (!requested_) return;
     requested_ = false;
-    waiting_ = request_;
+    waiting_ = std::exchange(request_, std::nullopt);
   }
   DropStream();  // the newest click wins
   if (!waiting_) return;
@@ -212,7 +215,7 @@ void PulseOutput::Loop::OnContextState(pa_context* context, void* self) {
 }
 
 void PulseOutput::Loop::StartStream() {
-  const ClipSound sound = *waiting_;
+  const ClipSound sound = std::move(*waiting_);
   waiting_.reset();
   // Every clip goes to the server as 16-bit samples. A server fills a gap in
   // a stream (the end of a drained one, or an underrun on a busy machine) with
@@ -235,7 +238,8 @@ void PulseOutput::Loop::StartStream() {
   const auto samples = sound.samples.first(sound.samples.size() / frame * frame);
   if (samples.empty()) return;
 
-  const std::string name = "clip " + std::to_string(sound.clip);
+  // Named after its first clip: a sequence's stream is that of the key it follows.
+  const std::string name = "clip " + std::to_string(sound.clips.empty() ? kNoClip : sound.clips.front());
   pa_proplist* props = Props({{PA_PROP_MEDIA_NAME, name.c_str()}, {kRestoreKey, kRestoreId}});
   stream_ = lib_.pa_stream_new_with_proplist(context_, name.c_str(), &format, &map, props);
   lib_.pa_proplist_free(props);

@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "sound/le_bytes.h"
+
 namespace nimbrel {
 namespace {
 
 int SampleAt(const WaveClip& clip, std::size_t index) {
   if (clip.bitsPerSample == 8) return (static_cast<int>(clip.samples[index]) - 128) * 256;
-  const auto low = clip.samples[2 * index];
-  const auto high = clip.samples[2 * index + 1];
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(low | high << 8));
+  return static_cast<std::int16_t>(Le16(clip.samples, 2 * index));
 }
 
 std::size_t FrameCount(const WaveClip& clip) {
@@ -29,20 +29,6 @@ bool Sounds(const WaveClip& clip, std::size_t frame) {
   return false;
 }
 
-void Append16(std::vector<unsigned char>& out, int sample) {
-  const auto value = static_cast<std::uint16_t>(static_cast<std::int16_t>(sample));
-  out.push_back(static_cast<unsigned char>(value & 0xFF));
-  out.push_back(static_cast<unsigned char>(value >> 8));
-}
-
-void PutTag(std::vector<unsigned char>& out, const char (&tag)[5]) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<unsigned char>(tag[i]));
-}
-
-void Put(std::vector<unsigned char>& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
-}
-
 }  // namespace
 
 FrameRange SoundingFrames(const WaveClip& clip) {
@@ -56,17 +42,17 @@ FrameRange SoundingFrames(const WaveClip& clip) {
 
 std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files) {
   std::optional<ComposedSound> sound;
-  for (const auto file : files) {
+  for (std::size_t part = 0; part < files.size(); ++part) {
     WaveClip clip{};
     try {
-      clip = ReadWave(file);
+      clip = ReadWave(files[part]);
     } catch (const WaveError&) {
       continue;  // a damaged clip is left out, never played as noise
     }
     if (clip.channels < 1 || (clip.bitsPerSample != 8 && clip.bitsPerSample != 16)) continue;
     const FrameRange sounding = SoundingFrames(clip);
     if (!sound) {
-      sound = ComposedSound{clip.channels, clip.sampleRate, {}};
+      sound = ComposedSound{clip.channels, clip.sampleRate, {}, {}};
     } else {
       if (clip.channels != sound->channels || clip.sampleRate != sound->sampleRate) continue;
       if (sounding.first == sounding.end) continue;
@@ -76,32 +62,12 @@ std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const uns
     // The first clip starts as a key's clip does, with its lead-in.
     const std::size_t from = sound->samples.empty() ? 0 : sounding.first;
     const auto channels = static_cast<std::size_t>(clip.channels);
-    for (std::size_t i = from * channels; i < sounding.end * channels; ++i) Append16(sound->samples, SampleAt(clip, i));
+    for (std::size_t i = from * channels; i < sounding.end * channels; ++i) {
+      PutLe16(sound->samples, static_cast<std::uint16_t>(SampleAt(clip, i)));
+    }
+    sound->parts.push_back(part);
   }
   return sound;
-}
-
-std::vector<unsigned char> WaveFileOf(const ComposedSound& sound) {
-  std::vector<unsigned char> file;
-  const auto data = static_cast<std::uint32_t>(sound.samples.size());
-  const auto channels = static_cast<std::uint32_t>(sound.channels);
-  const auto rate = static_cast<std::uint32_t>(sound.sampleRate);
-  file.reserve(44 + sound.samples.size());
-  PutTag(file, "RIFF");
-  Put(file, 36 + data, 4);
-  PutTag(file, "WAVE");
-  PutTag(file, "fmt ");
-  Put(file, 16, 4);
-  Put(file, 1, 2);  // PCM
-  Put(file, channels, 2);
-  Put(file, rate, 4);
-  Put(file, rate * channels * 2, 4);
-  Put(file, channels * 2, 2);
-  Put(file, 16, 2);
-  PutTag(file, "data");
-  Put(file, data, 4);
-  file.insert(file.end(), sound.samples.begin(), sound.samples.end());
-  return file;
 }
 
 }  // namespace nimbrel

@@ -1,8 +1,7 @@
 #pragma once
 // Several clips played one after another as one sound: how the calculator
-// reads a display out ("equals, one, five"). Plain C++, shared by both
-// editions: the Linux one streams the result, the Windows one plays it from
-// memory as one WAVE file.
+// reads a display out ("equals, one, five"). Plain C++: the player composes
+// a sequence the same way for every output.
 //
 // Each clip is cut to where it sounds, so the words follow each other
 // closely: the first clip keeps its quiet lead-in, as a key's clip starts;
@@ -28,6 +27,7 @@ struct ComposedSound {
   int channels = 0;
   int sampleRate = 0;
   std::vector<unsigned char> samples;  // 16-bit signed little-endian, interleaved
+  std::vector<std::size_t> parts;      // the files it is made of, by their place among those given
 };
 
 // The frames [first, end) of `clip` between its first and last sounding
@@ -40,8 +40,5 @@ FrameRange SoundingFrames(const WaveClip& clip);
 
 // The clips (whole WAVE files) as one sound; nothing when none can be read.
 std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files);
-
-// `sound` as a WAVE file: a 44-byte header and its samples.
-std::vector<unsigned char> WaveFileOf(const ComposedSound& sound);
 
 }  // namespace nimbrel

@@ -6,20 +6,17 @@
 #include <string>
 #include <string_view>
 
+#include "sound/le_bytes.h"
+
 namespace nimbrel {
 namespace {
 
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::uint16_t kFormatPcm = 1;
-
-std::uint32_t Le32(std::span<const unsigned char> b, std::size_t at) {
-  return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
-         std::uint32_t{b[at + 3]} << 24;
-}
-
-std::uint16_t Le16(std::span<const unsigned char> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
+// The layout the stored clips have and WaveFileOf writes: an 18-byte "fmt "
+// chunk (PCM and an empty extension), the samples from byte 46.
+constexpr std::uint32_t kStoredFormat = 18;
+constexpr std::size_t kStoredHeader = 12 + kChunkHeader + kStoredFormat + kChunkHeader;
 
 std::string_view Tag(std::span<const unsigned char> b, std::size_t at) {
   return {reinterpret_cast<const char*>(b.data() + at), 4};
@@ -119,6 +116,33 @@ WaveClip ReadWave(std::span<const unsigned char> file) {
   const std::size_t frameBytes = static_cast<std::size_t>(format->channels * format->bitsPerSample / 8);
   const std::size_t whole = data->size() - data->size() % frameBytes;
   return {format->channels, format->sampleRate, format->bitsPerSample, data->first(whole)};
+}
+
+std::vector<unsigned char> WaveFileOf(const WaveClip& clip) {
+  const auto data = static_cast<std::uint32_t>(clip.samples.size());
+  const std::uint32_t pad = data & 1;  // chunks are word aligned
+  const auto blockAlign = static_cast<std::uint16_t>(clip.channels * clip.bitsPerSample / 8);
+  const auto rate = static_cast<std::uint32_t>(clip.sampleRate);
+  std::vector<unsigned char> file;
+  file.reserve(kStoredHeader + data + pad);
+  const auto putTag = [&file](std::string_view tag) { file.insert(file.end(), tag.begin(), tag.end()); };
+  putTag("RIFF");
+  PutLe32(file, static_cast<std::uint32_t>(kStoredHeader - kChunkHeader) + data + pad);
+  putTag("WAVE");
+  putTag("fmt ");
+  PutLe32(file, kStoredFormat);
+  PutLe16(file, kFormatPcm);
+  PutLe16(file, static_cast<std::uint16_t>(clip.channels));
+  PutLe32(file, rate);
+  PutLe32(file, rate * blockAlign);
+  PutLe16(file, blockAlign);
+  PutLe16(file, static_cast<std::uint16_t>(clip.bitsPerSample));
+  PutLe16(file, 0);  // no extra format bytes
+  putTag("data");
+  PutLe32(file, data);
+  file.insert(file.end(), clip.samples.begin(), clip.samples.end());
+  if (pad) file.push_back(0);
+  return file;
 }
 
 void WidenU8ToS16le(std::span<const unsigned char> u8, std::span<unsigned char> out) {

@@ -1,7 +1,7 @@
 #pragma once
 // Reads the format and the samples of a RIFF WAVE file held in memory, so that
 // the clip player can hand the embedded clips to the sound server without
-// copying them. Only what the calculator's clips use is supported: PCM, 8-bit
+// copying them, and writes such a file. Only what the calculator's clips use is supported: PCM, 8-bit
 // unsigned or 16-bit signed, mono or stereo. Anything malformed or different is
 // refused with a WaveError that says what is wrong, never played as noise.
 //
@@ -11,6 +11,7 @@
 
 #include <span>
 #include <stdexcept>
+#include <vector>
 
 namespace nimbrel {
 
@@ -28,6 +29,10 @@ struct WaveClip {
 
 // Throws WaveError on malformed or unsupported input.
 WaveClip ReadWave(std::span<const unsigned char> file);
+
+// `clip` as a WAVE file in the stored clips' layout: a 46-byte header (an
+// 18-byte "fmt " chunk), then the samples. ReadWave gives `clip` back.
+std::vector<unsigned char> WaveFileOf(const WaveClip& clip);
 
 // Widens 8-bit unsigned samples to 16-bit signed little-endian ones without
 // changing a value: 0x80, silence, becomes 0; 0x00 becomes -32768 and 0xFF

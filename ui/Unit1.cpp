@@ -16,6 +16,7 @@
 #include "face/version.h"
 #include "resources/assets.h"
 #include "sound/clip_player.h"
+#include "sound/pulse_output.h"
 #include "ui/accessibility.h"
 #include "ui/error_box.h"
 #include "ui/face_fonts.h"
@@ -81,10 +82,10 @@ std::optional<face::NamedKey> NamedKeyOf(int key) {
 
 }  // namespace
 
-TForm1::TForm1(ClipSink clipSink, QWidget* parent)
+TForm1::TForm1(std::unique_ptr<ClipOutput> clipOutput, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
-      clipSink_(std::move(clipSink)),
-      clipPlayer_(clipSink_ ? nullptr : std::make_unique<ClipPlayer>()) {
+      clipPlayer_(std::make_unique<ClipPlayer>(ClipResource,
+                                               clipOutput ? std::move(clipOutput) : std::make_unique<PulseOutput>())) {
   InstallFontSubstitutes();
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(FromUtf8(face::kWindowText));
@@ -173,21 +174,9 @@ face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
   return {size.width(), size.height()};
 }
 
-void TForm1::PlayClip(ClipId clip) {
-  if (clipSink_) {
-    clipSink_(clip);
-    return;
-  }
-  clipPlayer_->PlayClip(clip);
-}
+void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
-void TForm1::PlayClips(const std::vector<ClipId>& clips) {
-  if (clipSink_) {
-    for (const ClipId clip : clips) clipSink_(clip);
-    return;
-  }
-  clipPlayer_->PlayClips(clips);
-}
+void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
 
 void TForm1::ShowFocus(std::size_t control) {
   // Qt's focus follows, and with it the screen readers and the mark.

@@ -13,7 +13,6 @@
 // handlers through the face (accessibility.h).
 
 #include <array>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +23,7 @@
 
 #include "face/face.h"
 #include "face/layout.h"
+#include "sound/clip_output.h"
 
 class QAction;
 class QMenu;
@@ -39,13 +39,10 @@ class TForm1 : public QWidget, public face::FaceView {
   Q_OBJECT
 
  public:
-  // Where the clips go (a sequence's one after another). Empty means the
-  // program's own ClipPlayer, made with the window: making it costs nothing,
-  // as it opens the sound server's library and connects only at the first
-  // clip.
-  using ClipSink = std::function<void(ClipId)>;
-
-  explicit TForm1(ClipSink clipSink = {}, QWidget* parent = nullptr);
+  // The window's clips play from the program's resources through `clipOutput`;
+  // none means the desktop's sound server. Making either costs nothing: the
+  // server's library is opened and the server contacted at the first clip.
+  explicit TForm1(std::unique_ptr<ClipOutput> clipOutput = nullptr, QWidget* parent = nullptr);
   ~TForm1() override;
 
   const Registers& registers() const noexcept { return face_->registers(); }
@@ -88,7 +85,6 @@ class TForm1 : public QWidget, public face::FaceView {
   void MakePopupMenu1();
   TLabel* LabelAt(std::size_t control) const;
 
-  ClipSink clipSink_;
   std::unique_ptr<ClipPlayer> clipPlayer_;
   std::array<QWidget*, face::kStoredOrder.size()> controls_{};  // in stored order
   QMenu* PopupMenu1 = nullptr;

@@ -8,11 +8,11 @@
 
 #include "face/rules.h"
 #include "face/version.h"
-#include "sound/sequence.h"
+#include "sound/clip_player.h"
+#include "sound/winmm_output.h"
 #include "win32/application.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
-#include "win32/system_library.h"
 #include "win32/user_locale.h"
 #include "win32/window_procedure.h"
 
@@ -33,12 +33,6 @@ HBRUSH FormBrush() {
 }
 
 bool Pressed(int key) { return GetKeyState(key) < 0; }
-
-// A clip's WAVE file among the program's resources, in place.
-std::span<const unsigned char> ClipBytes(HMODULE module, ClipId clip) {
-  const std::string_view bytes = ResourceBytes(module, MAKEINTRESOURCEA(clip), "WAVE");
-  return {reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()};
-}
 
 face::Modifiers HeldModifiers() { return {Pressed(VK_SHIFT), Pressed(VK_CONTROL), Pressed(VK_MENU)}; }
 
@@ -63,9 +57,11 @@ int WindowDpi(HWND window) {
 
 }  // namespace
 
-TForm1::TForm1(Application& application, ClipSink clipSink)
+TForm1::TForm1(Application& application, std::unique_ptr<ClipOutput> clipOutput)
     : application_(application),
-      clipSink_(std::move(clipSink)),
+      clipPlayer_(std::make_unique<ClipPlayer>(
+          ModuleClips(application.Module()),
+          clipOutput ? std::move(clipOutput) : std::make_unique<WinmmOutput>(application.Module()))),
       scale_(SystemDpi()),
       fonts_(LoadFaceFonts(application.Module(), scale_)),
       picture_(application.Module(), scale_),
@@ -182,32 +178,9 @@ face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
   return {scale_.ToFaceCeil(measured.width), scale_.ToFaceCeil(measured.height)};
 }
 
-void TForm1::PlayClip(ClipId clip) {
-  if (clipSink_) {
-    clipSink_(clip);
-    return;
-  }
-  // Asynchronous: the newest clip cuts the one playing. Without a sound
-  // device the calculator works silently.
-  if (IsClipId(clip)) PlaySystemSound(MAKEINTRESOURCEA(clip), application_.Module(), SND_RESOURCE | SND_ASYNC);
-}
+void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
-void TForm1::PlayClips(const std::vector<ClipId>& clips) {
-  if (clipSink_) {
-    for (const ClipId clip : clips) clipSink_(clip);
-    return;
-  }
-  std::vector<std::span<const unsigned char>> files;
-  for (const ClipId clip : clips) files.push_back(ClipBytes(application_.Module(), clip));
-  const std::optional<ComposedSound> composed = ComposeSequence(files);
-  // The sound playing is stopped before its memory is given up; the new one
-  // then plays from memory, asynchronously, as a clip does.
-  PlaySystemSound(nullptr, nullptr, 0);
-  sequence_.clear();
-  if (!composed || composed->samples.empty()) return;
-  sequence_ = WaveFileOf(*composed);
-  PlaySystemSound(reinterpret_cast<LPCSTR>(sequence_.data()), nullptr, SND_MEMORY | SND_ASYNC);
-}
+void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
 
 void TForm1::ShowFocus(std::size_t control) {
   if (access_) access_->FocusMoved(control);

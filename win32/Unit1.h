@@ -18,7 +18,6 @@
 
 #include <array>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,8 +26,13 @@
 
 #include "face/face.h"
 #include "face/layout.h"
+#include "sound/clip_output.h"
 #include "win32/accessible.h"
 #include "win32/face_paint.h"
+
+namespace nimbrel {
+class ClipPlayer;
+}  // namespace nimbrel
 
 namespace nimbrel::win32 {
 
@@ -36,13 +40,11 @@ class Application;
 
 class TForm1 : public face::FaceView {
  public:
-  // Where the clips go (a sequence's one after another). Empty means
-  // PlaySoundA from the application's resources.
-  using ClipSink = std::function<void(ClipId)>;
-
-  // Makes the window (not yet shown: Application::Run shows it). Throws
-  // std::runtime_error when the resources or the window cannot be had.
-  explicit TForm1(Application& application, ClipSink clipSink = {});
+  // Makes the window (not yet shown: Application::Run shows it), its clips
+  // played from the application's resources through `clipOutput`; none
+  // means PlaySoundA. Throws std::runtime_error when the resources or the
+  // window cannot be had.
+  explicit TForm1(Application& application, std::unique_ptr<ClipOutput> clipOutput = nullptr);
   ~TForm1();
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
@@ -87,7 +89,7 @@ class TForm1 : public face::FaceView {
   bool KeyDown(WPARAM key);
 
   Application& application_;
-  ClipSink clipSink_;
+  std::unique_ptr<ClipPlayer> clipPlayer_;
   FaceScale scale_;
   FaceFonts fonts_;
   FacePicture picture_;
@@ -99,8 +101,7 @@ class TForm1 : public face::FaceView {
   bool dropRightUp_ = false;
   bool releasingCapture_ = false;  // the left release lets go of the capture
   HMENU popupMenu1_ = nullptr;
-  UINT taskbarCreated_ = 0;              // the task bar made anew, when the locale may have changed too
-  std::vector<unsigned char> sequence_;  // the WAVE file of the sequence playing
+  UINT taskbarCreated_ = 0;  // the task bar made anew, when the locale may have changed too
   HWND handle_ = nullptr;
   std::unique_ptr<face::Face> face_;
   std::unique_ptr<FaceAccess> access_;  // the keyboard's focus and screen readers

@@ -3,6 +3,7 @@
 #include "face/accessible.h"
 #include "face/rules.h"
 #include "win32/png_image.h"
+#include "win32/system_library.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -142,15 +143,6 @@ RECT LabelRect(std::size_t control, face::Size measured, bool rightToLeftLocale,
 }
 
 }  // namespace
-
-std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type) {
-  HRSRC found = FindResourceA(resources, name, type);
-  if (!found) return {};
-  HGLOBAL loaded = LoadResource(resources, found);
-  const void* bytes = loaded ? LockResource(loaded) : nullptr;
-  if (!bytes) return {};
-  return {static_cast<const char*>(bytes), SizeofResource(resources, found)};
-}
 
 FaceFonts::FaceFonts(FaceFonts&& other) noexcept
     : fonts_(std::exchange(other.fonts_, {})),

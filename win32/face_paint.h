@@ -124,10 +124,6 @@ void PaintFocusMark(HDC dc, std::size_t control, const FaceScale& scale = FaceSc
 face::Size MeasureLabelText(HDC dc, const FaceFonts& fonts, std::size_t control, std::wstring_view text,
                             bool rightToLeft);
 
-// The bytes of a resource of `resources` (a name, or MAKEINTRESOURCEA of an
-// id), in place; empty when it has none.
-std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type);
-
 // UTF-8 (the face's texts) as Windows' wide text, and back.
 std::wstring Wide(std::string_view utf8);
 std::string Utf8(std::wstring_view wide);

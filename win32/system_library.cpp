@@ -4,6 +4,15 @@
 
 namespace nimbrel::win32 {
 
+std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type) {
+  HRSRC found = FindResourceA(resources, name, type);
+  if (!found) return {};
+  HGLOBAL loaded = LoadResource(resources, found);
+  const void* bytes = loaded ? LockResource(loaded) : nullptr;
+  if (!bytes) return {};
+  return {static_cast<const char*>(bytes), SizeofResource(resources, found)};
+}
+
 SystemLibrary::SystemLibrary(const wchar_t* name) noexcept
     : module_(LoadLibraryExW(name, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) {}
 

@@ -1,5 +1,6 @@
 #pragma once
-// DLLs of Windows itself that the program opens while it runs, from the
+// What the program takes from Windows itself while it runs: the resources it
+// carries in its own module, and DLLs of the system, opened from the
 // system folder and nowhere else. The loader looks for a DLL that is not one
 // of the system's KnownDLLs in the program's folder first: a DLL of the same
 // name left there (or in the current folder) would run its code inside the
@@ -9,7 +10,13 @@
 
 #include <windows.h>
 
+#include <string_view>
+
 namespace nimbrel::win32 {
+
+// The bytes of a resource of `resources` (a name, or MAKEINTRESOURCEA of an
+// id), in place; empty when it has none.
+std::string_view ResourceBytes(HMODULE resources, const char* name, const char* type);
 
 class SystemLibrary {
  public:

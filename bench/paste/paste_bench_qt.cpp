@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QClipboard>
 #include <QTest>
 
+#include "tests/sound/recording_output.h"
 #include "ui/Unit1.h"
 
 namespace {
@@ -42,7 +44,7 @@ int main(int argc, char* argv[]) {
   };
   std::printf("%-8s %10s %12s %12s %s\n", "paste", "bytes", "busy ms", "answers ms", "display");
   for (const auto& clipboard : clipboards) {
-    nimbrel::TForm1 form([](nimbrel::ClipId) {});
+    nimbrel::TForm1 form(std::make_unique<nimbrel::test::RecordingOutput>());
     form.show();
     QApplication::clipboard()->setText(QString::fromStdString(clipboard.text));
     QApplication::processEvents();

@@ -11,8 +11,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
+#include <memory>
 #include <string>
 
+#include "tests/sound/recording_output.h"
 #include "win32/Unit1.h"
 #include "win32/application.h"
 
@@ -68,7 +70,7 @@ int main(int argc, char* argv[]) {
   std::printf("%-8s %10s %12s %12s %s\n", "paste", "chars", "busy ms", "answers ms", "display");
   for (const auto& clipboard : clipboards) {
     // The clips are not played: the clipboard's text is what is measured.
-    nimbrel::win32::TForm1 form(application, [](nimbrel::ClipId) {});
+    nimbrel::win32::TForm1 form(application, std::make_unique<nimbrel::test::RecordingOutput>());
     ShowWindow(form.Handle(), SW_SHOWNA);
     if (!PutOnClipboard(form.Handle(), clipboard.text)) {
       std::fprintf(stderr, "paste_bench_windows: the clipboard could not be set\n");

@@ -6,14 +6,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 
+#include "resources/assets.h"
 #include "sound/clip_player.h"
+#include "sound/pulse_output.h"
 
 namespace {
 
 void BM_MakeAndDropPlayer(benchmark::State& state) {
   for (auto _ : state) {
-    nimbrel::ClipPlayer player;
+    nimbrel::ClipPlayer player(nimbrel::ClipResource, std::make_unique<nimbrel::PulseOutput>());
     benchmark::DoNotOptimize(&player);
   }
 }
@@ -21,7 +24,7 @@ BENCHMARK(BM_MakeAndDropPlayer);
 
 void BM_PlayClipWithoutServer(benchmark::State& state) {
   setenv("PULSE_SERVER", "unix:/nonexistent/nimbrel-no-server", 1);
-  nimbrel::ClipPlayer player;
+  nimbrel::ClipPlayer player(nimbrel::ClipResource, std::make_unique<nimbrel::PulseOutput>());
   int clip = 0;
   for (auto _ : state) player.PlayClip(clip++ % 16 + 1);
 }

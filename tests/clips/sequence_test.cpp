@@ -1,7 +1,6 @@
 // Clips composed into one sound: each cut to where it sounds (the first keeps
 // its lead-in), a fixed gap between words, 8-bit clips widened exactly, clips
-// that do not fit left out, and the result written as a WAVE file that reads
-// back the same.
+// that do not fit left out, and which of the clips given the sound is made of.
 
 #include "sound/sequence.h"
 
@@ -10,54 +9,31 @@
 #include <cstdint>
 #include <vector>
 
+#include "sound/le_bytes.h"
+
 namespace nimbrel {
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-void Put(Bytes& b, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) b.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
 // A mono WAVE file at `rate` of the given 16-bit sample values.
-Bytes Mono16(const std::vector<int>& samples, std::uint32_t rate = 1000) {
+Bytes Mono16(const std::vector<int>& samples, int rate = 1000) {
   Bytes data;
-  for (const int s : samples) Put(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(s)), 2);
-  Bytes b;
-  for (const char c : std::string("RIFF")) b.push_back(static_cast<unsigned char>(c));
-  Put(b, static_cast<std::uint32_t>(36 + data.size()), 4);
-  for (const char c : std::string("WAVEfmt ")) b.push_back(static_cast<unsigned char>(c));
-  Put(b, 16, 4);
-  Put(b, 1, 2);
-  Put(b, 1, 2);
-  Put(b, rate, 4);
-  Put(b, rate * 2, 4);
-  Put(b, 2, 2);
-  Put(b, 16, 2);
-  for (const char c : std::string("data")) b.push_back(static_cast<unsigned char>(c));
-  Put(b, static_cast<std::uint32_t>(data.size()), 4);
-  b.insert(b.end(), data.begin(), data.end());
-  return b;
+  for (const int s : samples) PutLe16(data, static_cast<std::uint16_t>(s));
+  return WaveFileOf(WaveClip{1, rate, 16, data});
 }
 
 // The same as 8-bit unsigned samples (value / 256 + 128).
 Bytes Mono8(const std::vector<int>& samples) {
-  Bytes b = Mono16({});
-  b[34] = 8;                   // bits per sample
-  b[32] = 1;                   // block align
-  b[28] = 0xE8, b[29] = 0x03;  // byte rate 1000
-  for (const int s : samples) b.push_back(static_cast<unsigned char>(s / 256 + 128));
-  const auto data = static_cast<std::uint32_t>(samples.size());
-  for (int i = 0; i < 4; ++i) b[40 + i] = static_cast<unsigned char>(data >> (8 * i));
-  const auto riff = 36 + data;
-  for (int i = 0; i < 4; ++i) b[4 + i] = static_cast<unsigned char>(riff >> (8 * i));
-  return b;
+  Bytes data;
+  for (const int s : samples) data.push_back(static_cast<unsigned char>(s / 256 + 128));
+  return WaveFileOf(WaveClip{1, 1000, 8, data});
 }
 
 std::vector<int> Samples(const ComposedSound& sound) {
   std::vector<int> out;
   for (std::size_t i = 0; i + 1 < sound.samples.size(); i += 2) {
-    out.push_back(static_cast<std::int16_t>(static_cast<std::uint16_t>(sound.samples[i] | sound.samples[i + 1] << 8)));
+    out.push_back(static_cast<std::int16_t>(Le16(sound.samples, i)));
   }
   return out;
 }
@@ -83,6 +59,7 @@ TEST(Sequence, CutsEachWordToWhereItSoundsWithAGapBetween) {
   expected.insert(expected.end(), gap.begin(), gap.end());
   expected.push_back(-w / 256 * 256);  // the 8-bit word, widened exactly
   EXPECT_EQ(Samples(*sound), expected);
+  EXPECT_EQ(sound->parts, (std::vector<std::size_t>{0, 1, 5}));  // the silent, other-rate and damaged left out
 }
 
 TEST(Sequence, NothingReadableIsNothing) {
@@ -90,17 +67,6 @@ TEST(Sequence, NothingReadableIsNothing) {
   const std::span<const unsigned char> files[] = {damaged, {}};
   EXPECT_FALSE(ComposeSequence(files));
   EXPECT_FALSE(ComposeSequence({}));
-}
-
-TEST(Sequence, WaveFileReadsBackAsComposed) {
-  const ComposedSound sound{2, 11025, {1, 0, 2, 0, 3, 0, 4, 0}};
-  const Bytes file = WaveFileOf(sound);
-  ASSERT_EQ(file.size(), 44u + 8u);
-  const WaveClip read = ReadWave(file);
-  EXPECT_EQ(read.channels, 2);
-  EXPECT_EQ(read.sampleRate, 11025);
-  EXPECT_EQ(read.bitsPerSample, 16);
-  EXPECT_EQ(Bytes(read.samples.begin(), read.samples.end()), sound.samples);
 }
 
 }  // namespace

@@ -98,6 +98,37 @@ TEST(ReadWave, LeavesOutAPartialFrameAtTheEnd) {
   EXPECT_EQ(ReadWave(file).samples.size(), 4u);
 }
 
+// Written, a clip is the stored clips' layout byte for byte (an 18-byte
+// "fmt " chunk, the samples at 46, an odd "data" chunk padded to a word),
+// and reads back as itself.
+TEST(WaveFileOf, WritesTheStoredLayoutAndReadsBackTheSame) {
+  const struct {
+    int channels;
+    int rate;
+    int bits;
+    Bytes samples;
+  } rows[] = {
+      {2, 11025, 16, kFourFrames16},
+      {2, 11025, 8, {128, 129, 130, 131}},
+      {1, 22050, 8, {1, 2, 3}},
+      {1, 8000, 16, {}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.channels << " channels of " << row.bits << " bits at " << row.rate);
+    const WaveClip clip{row.channels, row.rate, row.bits, row.samples};
+    const Bytes file = WaveFileOf(clip);
+    const auto channels = static_cast<std::uint16_t>(row.channels);
+    const auto bits = static_cast<std::uint16_t>(row.bits);
+    EXPECT_EQ(file, Riff({Fmt(1, channels, static_cast<std::uint32_t>(row.rate), bits), Chunk("data", row.samples)}));
+    const WaveClip read = ReadWave(file);
+    EXPECT_EQ(read.channels, row.channels);
+    EXPECT_EQ(read.sampleRate, row.rate);
+    EXPECT_EQ(read.bitsPerSample, row.bits);
+    EXPECT_EQ(read.samples.data(), file.data() + 46);
+    EXPECT_EQ(Bytes(read.samples.begin(), read.samples.end()), row.samples);
+  }
+}
+
 // Damaged files must never give samples outside the bytes handed in: each
 // mutation either reads within the file's RIFF data or is refused.
 // Sent to the sound server as 16-bit samples, the 8-bit ones keep their

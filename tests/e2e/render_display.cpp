@@ -4,12 +4,14 @@
 //   render_display TEXT OUT.png
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include <QApplication>
 #include <QElapsedTimer>
 
 #include "face/rules.h"
+#include "tests/sound/recording_output.h"
 #include "ui/Unit1.h"
 
 int main(int argc, char* argv[]) {
@@ -20,7 +22,7 @@ int main(int argc, char* argv[]) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   QApplication app(qtArgc, argv);
-  nimbrel::TForm1 form([](nimbrel::ClipId) {});
+  nimbrel::TForm1 form(std::make_unique<nimbrel::test::RecordingOutput>());
   // Shown and active as on the X server, where the display holds the focus
   // and wears its frame.
   form.show();

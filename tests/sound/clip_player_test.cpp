@@ -60,7 +60,7 @@ void Elapse(FakeSink::State& s, int milliseconds) {
   const std::size_t frame = c.channels * (c.width == SampleWidth::U8 ? 1 : 2);
   const std::size_t bytes = static_cast<std::size_t>(c.sampleRate) * milliseconds / 1000 * frame;
   const std::size_t to = std::min(c.samples.size(), s.position + bytes);
-  if (to > s.position) s.heard.push_back({c.clip, s.position, to});
+  if (to > s.position) s.heard.push_back({c.clips.front(), s.position, to});
   s.position = to;
   if (to == c.samples.size()) s.current.reset();  // ran out
 }
@@ -87,6 +87,8 @@ TEST_P(StoredClips, PlayOnceWholeInPlaceAtTheirOwnFormat) {
   const StoredClip row = GetParam();
   player.PlayClip(row.clip);
   ASSERT_TRUE(sink.current);
+  EXPECT_TRUE(sink.current->Stored());
+  EXPECT_EQ(sink.current->clips, std::vector<ClipId>{row.clip});
   EXPECT_EQ(sink.current->channels, 2);
   EXPECT_EQ(sink.current->sampleRate, 11025);
   EXPECT_EQ(sink.current->width, row.width);
@@ -184,7 +186,8 @@ TEST_F(ClipPlayerTest, ASequenceIsOneSoundThatTheNextClipCuts) {
   const std::vector<ClipId> readout{15, 1, 5};
   player.PlayClips(readout);
   ASSERT_TRUE(sink.current);
-  EXPECT_EQ(sink.current->clip, 15);
+  EXPECT_EQ(sink.current->clips, readout);
+  EXPECT_FALSE(sink.current->Stored());
   EXPECT_EQ(sink.current->width, SampleWidth::S16LE);
   EXPECT_TRUE(sink.current->owner);
   const std::size_t whole = sink.current->samples.size();
@@ -194,6 +197,32 @@ TEST_F(ClipPlayerTest, ASequenceIsOneSoundThatTheNextClipCuts) {
   EXPECT_EQ(sink.heard, (std::vector<Heard>{{15, 0, 11025 * 3 / 10 * 4}, {7, 0, 14'500}}));
   // Shorter than the three clips laid end to end: their silences are cut.
   EXPECT_LT(whole, 44'548u + 48'852u + 42'588u);
+}
+
+// A sequence tells its output the clips it is made of, and only those:
+// an id without a clip, or a damaged clip, is no part of it.
+TEST(SequenceParts, AreTheClipsItIsMadeOfInOrder) {
+  const struct {
+    ClipSource source;
+    std::vector<ClipId> asked;
+    std::vector<ClipId> made;
+  } rows[] = {
+      {ClipResource, {15, 1, 5}, {15, 1, 5}},
+      {ClipResource, {15, 0, 5}, {15, 5}},
+      {DamagedSource, {21, 16, 3, 16}, {16, 16}},
+      {DamagedSource, {2, 1}, {}},  // nothing readable: stopped, not played
+  };
+  for (const auto& row : rows) {
+    FakeSink::State sink;
+    ClipPlayer player(row.source, std::make_unique<FakeSink>(sink));
+    player.PlayClips(row.asked);
+    if (row.made.empty()) {
+      EXPECT_FALSE(sink.current) << testing::PrintToString(row.asked);
+    } else {
+      ASSERT_TRUE(sink.current) << testing::PrintToString(row.asked);
+      EXPECT_EQ(sink.current->clips, row.made) << testing::PrintToString(row.asked);
+    }
+  }
 }
 
 TEST_F(ClipPlayerTest, ASequenceOfNothingReadableStopsTheClipPlaying) {

@@ -28,7 +28,7 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableLibrary, testing::Values(kMissingLibrary
 
 TEST(PulseOutput, WithoutItsLibraryTakesEveryRequestAndStaysSilent) {
   const std::vector<unsigned char> samples(11025 * 4, 0x40);
-  const ClipSound sound{1, 2, 11025, SampleWidth::S16LE, samples};
+  const ClipSound sound{{1}, 2, 11025, SampleWidth::S16LE, samples};
   PulseOutput output(kMissingLibrary);
   for (int i = 0; i < 3; ++i) output.Play(sound);  // the first before the load has failed, likely
   output.Stop();

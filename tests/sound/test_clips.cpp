@@ -6,24 +6,13 @@
 #include <cstdint>
 #include <random>
 
+#include "sound/le_bytes.h"
 #include "sound/wave.h"
 
 namespace nimbrel::stand_in {
 namespace {
 
 constexpr int kRate = 11025;
-
-void Put16(std::vector<unsigned char>& out, unsigned v) {
-  out.push_back(v & 0xff);
-  out.push_back((v >> 8) & 0xff);
-}
-
-void Put32(std::vector<unsigned char>& out, std::uint32_t v) {
-  Put16(out, v & 0xffff);
-  Put16(out, v >> 16);
-}
-
-void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
 bool IsEightBit(ClipId id) { return id == 7 || id == 8 || id == 9 || id == 13; }
 
@@ -50,7 +39,7 @@ std::vector<unsigned char> MakeClip(ClipId id) {
       if (bits == 8) {
         samples.push_back(static_cast<unsigned char>(std::lround(128 + v * 127)));
       } else {
-        Put16(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
+        PutLe16(samples, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
       }
     }
   }
@@ -61,23 +50,7 @@ std::vector<unsigned char> MakeClip(ClipId id) {
 
 std::vector<unsigned char> MakeWave(int channels, int sampleRate, int bitsPerSample,
                                     std::span<const unsigned char> samples, std::size_t strayBytes) {
-  const unsigned blockAlign = static_cast<unsigned>(channels * bitsPerSample / 8);
-  std::vector<unsigned char> out;
-  PutTag(out, "RIFF");
-  Put32(out, static_cast<std::uint32_t>(38 + samples.size()));
-  PutTag(out, "WAVE");
-  PutTag(out, "fmt ");
-  Put32(out, 18);
-  Put16(out, 1);
-  Put16(out, static_cast<unsigned>(channels));
-  Put32(out, static_cast<std::uint32_t>(sampleRate));
-  Put32(out, static_cast<std::uint32_t>(sampleRate) * blockAlign);
-  Put16(out, blockAlign);
-  Put16(out, static_cast<unsigned>(bitsPerSample));
-  Put16(out, 0);
-  PutTag(out, "data");
-  Put32(out, static_cast<std::uint32_t>(samples.size()));
-  out.insert(out.end(), samples.begin(), samples.end());
+  std::vector<unsigned char> out = WaveFileOf(WaveClip{channels, sampleRate, bitsPerSample, samples});
   out.insert(out.end(), strayBytes, 0xff);
   return out;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Drives a real TForm1 under the offscreen platform with real mouse events
 // sent to its window, so Qt's own hit testing, implicit grab and double-click
-// detection take part. Clips go to a recording sink. A watchdog answers the
+// detection take part. Clips play from the program's resources into a
+// recording output. A watchdog answers the
 // modal boxes and popup menus a test expects and fails the test on any other,
 // unless the test has taken on answering them all.
 
@@ -18,11 +19,25 @@
 #include <QtTest>
 
 #include "face/rules.h"
+#include "sound/clip_output.h"
+#include "tests/sound/recording_output.h"
 #include "ui/Unit1.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
 
 namespace nimbrel::test {
+
+// The window as the program makes it, with a step of the test's own after
+// each single clip: it may throw, as a failing step of a handler would.
+class TestForm final : public TForm1 {
+ public:
+  using TForm1::TForm1;
+  void PlayClip(ClipId clip) override {
+    TForm1::PlayClip(clip);
+    if (afterClip) afterClip(clip);
+  }
+  std::function<void(ClipId)> afterClip;
+};
 
 // Centre of a stored rectangle, in window coordinates.
 inline QPoint CentreOf(const QWidget& control) { return control.geometry().center(); }
@@ -30,11 +45,15 @@ inline QPoint CentreOf(const QWidget& control) { return control.geometry().cente
 class FormFixture {
  public:
   FormFixture() {
-    form = std::make_unique<TForm1>([this](ClipId clip) {
-      clips.push_back(clip);
+    auto made = std::make_unique<TestForm>(std::make_unique<RecordingOutput>([this](const ClipSound& sound) {
+      sounds.push_back(sound.clips);
+      clips.insert(clips.end(), sound.clips.begin(), sound.clips.end());
       if (QApplication::activePopupWidget()) clipWhileMenuOpen = true;
+    }));
+    made->afterClip = [this](ClipId clip) {
       if (onClip) onClip(clip);
-    });
+    };
+    form = std::move(made);
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
     ArmWatchdog();
@@ -79,9 +98,10 @@ class FormFixture {
   void SetWatchInterval(int ms) { watchInterval_ = ms; }
 
   std::unique_ptr<TForm1> form;
-  std::vector<ClipId> clips;
-  std::function<void(ClipId)> onClip;  // after recording: may throw, as a failing player would
-  bool clipWhileMenuOpen = false;      // a handler must run after its menu closed
+  std::vector<std::vector<ClipId>> sounds;  // the clips of each sound played
+  std::vector<ClipId> clips;                // all of them, one after another
+  std::function<void(ClipId)> onClip;       // after a single clip: may throw
+  bool clipWhileMenuOpen = false;           // a handler must run after its menu closed
   QString unexpected;
 
  private:

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <vector>
 
@@ -15,6 +16,7 @@
 
 #include "resources/assets.h"
 #include "resources/stored_bytes.h"
+#include "tests/sound/recording_output.h"
 #include "ui/Unit1.h"
 #include "ui/start_up.h"
 #include "ui/timage.h"
@@ -116,7 +118,7 @@ class TestStoredBytes : public QObject {
       if (!paths.contains(path) && nimbrel::AssetBytes(qPrintable(path)).size() >= 2 * kPage) paths += path;
     }
     nimbrel::StartUpTuning startUp;
-    nimbrel::TForm1 form([](nimbrel::ClipId) {});
+    nimbrel::TForm1 form(std::make_unique<nimbrel::test::RecordingOutput>());
     startUp.Follow(form);
     QSignalSpy painted(&form, &nimbrel::TForm1::FirstFramePainted);
     for (const QString& path : paths) {

@@ -9,10 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/sound/recording_output.h"
 #include "tests/windows/face_capture.h"
 #include "win32/Unit1.h"
 #include "win32/application.h"
@@ -39,7 +41,7 @@ TEST(FormScale, FollowsAChangeOfDpi) {
   // The program's resources are linked into this test.
   Application application(GetModuleHandleW(nullptr));
   application.Initialize();
-  TForm1 form(application, [](ClipId) {});
+  TForm1 form(application, std::make_unique<nimbrel::test::RecordingOutput>());
   ShowWindow(form.Handle(), SW_SHOWNORMAL);
 
   std::string typed;

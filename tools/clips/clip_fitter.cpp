@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "sound/le_bytes.h"
+#include "sound/wave.h"
 #include "tools/clips/clip_layout.h"
 #include "tools/clips/clip_measure.h"
 #include "tools/clips/wave_file.h"
@@ -61,10 +63,6 @@ std::vector<double> ReadWord(const std::string& path) {
   return Decode(word).left;
 }
 
-void Put(std::vector<unsigned char>& out, std::uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<unsigned char>(v >> (8 * i)));
-}
-
 std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::vector<double>& right, int bits) {
   std::vector<unsigned char> data;
   data.reserve(left.size() * 2 * static_cast<std::size_t>(bits / 8));
@@ -73,7 +71,7 @@ std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::
       if (bits == 8) {
         data.push_back(static_cast<unsigned char>(128 + std::lround(v * 127)));
       } else {
-        Put(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))), 2);
+        PutLe16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
       }
     }
   }
@@ -137,23 +135,7 @@ void Fit(int argc, char** argv) {
   for (double& v : mono) v *= kPeak / peak;
 
   const std::vector<unsigned char> data = StereoData(mono, layout.bitsPerSample);
-  const auto blockAlign = static_cast<std::uint32_t>(kClipChannels * layout.bitsPerSample / 8);
-
-  std::vector<unsigned char> file;
-  file.insert(file.end(), {'R', 'I', 'F', 'F'});
-  Put(file, static_cast<std::uint32_t>(kClipHeaderBytes - 8 + data.size()), 4);
-  file.insert(file.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put(file, 18, 4);
-  Put(file, 1, 2);  // PCM
-  Put(file, kClipChannels, 2);
-  Put(file, kClipRate, 4);
-  Put(file, kClipRate * blockAlign, 4);
-  Put(file, blockAlign, 2);
-  Put(file, static_cast<std::uint32_t>(layout.bitsPerSample), 2);
-  Put(file, 0, 2);  // no extra format bytes
-  file.insert(file.end(), {'d', 'a', 't', 'a'});
-  Put(file, static_cast<std::uint32_t>(data.size()), 4);
-  file.insert(file.end(), data.begin(), data.end());
+  std::vector<unsigned char> file = WaveFileOf(WaveClip{kClipChannels, kClipRate, layout.bitsPerSample, data});
   file.resize(file.size() + layout.trailingBytes, 0);
 
   std::ofstream stream(out, std::ios::binary);

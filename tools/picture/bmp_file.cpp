@@ -1,6 +1,6 @@
 #include "tools/picture/bmp_file.h"
 
-#include "tools/picture/le_bytes.h"
+#include "sound/le_bytes.h"
 
 namespace picture {
 
@@ -21,22 +21,22 @@ QByteArray encodeBmp24(const QImage &image) {
   QByteArray out;
   out.reserve(int(offset + pixelBytes));
   out.append("BM", 2);
-  putU32(out, offset + pixelBytes);
-  putU16(out, 0);
-  putU16(out, 0);
-  putU32(out, offset);
+  nimbrel::PutLe32(out, offset + pixelBytes);
+  nimbrel::PutLe16(out, 0);
+  nimbrel::PutLe16(out, 0);
+  nimbrel::PutLe32(out, offset);
 
-  putU32(out, kInfoHeaderBytes);
-  putU32(out, quint32(width));
-  putU32(out, quint32(height));  // positive: rows run bottom-up
-  putU16(out, 1);                // planes
-  putU16(out, 24);               // bits per pixel
-  putU32(out, 0);                // no compression
-  putU32(out, pixelBytes);
-  putU32(out, kPixelsPerMetre);
-  putU32(out, kPixelsPerMetre);
-  putU32(out, 0);  // colours used: none, there is no palette
-  putU32(out, 0);  // important colours
+  nimbrel::PutLe32(out, kInfoHeaderBytes);
+  nimbrel::PutLe32(out, quint32(width));
+  nimbrel::PutLe32(out, quint32(height));  // positive: rows run bottom-up
+  nimbrel::PutLe16(out, 1);                // planes
+  nimbrel::PutLe16(out, 24);               // bits per pixel
+  nimbrel::PutLe32(out, 0);                // no compression
+  nimbrel::PutLe32(out, pixelBytes);
+  nimbrel::PutLe32(out, kPixelsPerMetre);
+  nimbrel::PutLe32(out, kPixelsPerMetre);
+  nimbrel::PutLe32(out, 0);  // colours used: none, there is no palette
+  nimbrel::PutLe32(out, 0);  // important colours
 
   for (int y = height - 1; y >= 0; --y) {
     const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));

@@ -1,6 +1,6 @@
 #include "tools/picture/ico_file.h"
 
-#include "tools/picture/le_bytes.h"
+#include "sound/le_bytes.h"
 
 #include <climits>
 
@@ -44,17 +44,17 @@ QByteArray encodeImage(const QImage &source) {
   const int maskBytes = maskRowBytes(size) * size;
 
   QByteArray out;
-  putU32(out, kInfoHeaderBytes);
-  putU32(out, quint32(size));
-  putU32(out, quint32(size * 2));  // colour and AND mask stacked
-  putU16(out, 1);
-  putU16(out, 4);
-  putU32(out, 0);
-  putU32(out, quint32(colourBytes + maskBytes));
-  putU32(out, 0);
-  putU32(out, 0);
-  putU32(out, 0);
-  putU32(out, 0);
+  nimbrel::PutLe32(out, kInfoHeaderBytes);
+  nimbrel::PutLe32(out, quint32(size));
+  nimbrel::PutLe32(out, quint32(size * 2));  // colour and AND mask stacked
+  nimbrel::PutLe16(out, 1);
+  nimbrel::PutLe16(out, 4);
+  nimbrel::PutLe32(out, 0);
+  nimbrel::PutLe32(out, quint32(colourBytes + maskBytes));
+  nimbrel::PutLe32(out, 0);
+  nimbrel::PutLe32(out, 0);
+  nimbrel::PutLe32(out, 0);
+  nimbrel::PutLe32(out, 0);
   for (QRgb c : kStandardPalette) {
     out.append(char(qBlue(c)));
     out.append(char(qGreen(c)));
@@ -90,9 +90,9 @@ QByteArray encodeIco16(const QList<QImage> &images, DirectoryDepth depth) {
   for (const QImage &image : images) encoded.append(encodeImage(image));
 
   QByteArray out;
-  putU16(out, 0);
-  putU16(out, 1);  // an icon, not a cursor
-  putU16(out, quint16(images.size()));
+  nimbrel::PutLe16(out, 0);
+  nimbrel::PutLe16(out, 1);  // an icon, not a cursor
+  nimbrel::PutLe16(out, quint16(images.size()));
   quint32 offset = 6 + kDirectoryEntryBytes * quint32(images.size());
   for (int i = 0; i < images.size(); ++i) {
     const int size = images[i].width();
@@ -100,10 +100,10 @@ QByteArray encodeIco16(const QList<QImage> &images, DirectoryDepth depth) {
     out.append(char(size));
     out.append(char(16));  // colours
     out.append('\0');
-    putU16(out, depth == DirectoryDepth::Stated ? 1 : 0);
-    putU16(out, depth == DirectoryDepth::Stated ? 4 : 0);
-    putU32(out, quint32(encoded[i].size()));
-    putU32(out, offset);
+    nimbrel::PutLe16(out, depth == DirectoryDepth::Stated ? 1 : 0);
+    nimbrel::PutLe16(out, depth == DirectoryDepth::Stated ? 4 : 0);
+    nimbrel::PutLe32(out, quint32(encoded[i].size()));
+    nimbrel::PutLe32(out, offset);
     offset += quint32(encoded[i].size());
   }
   for (const QByteArray &bytes : encoded) out.append(bytes);
