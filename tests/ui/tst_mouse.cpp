@@ -371,14 +371,14 @@ void TestMouse::foreignErrorReachesTheBox() {
 }
 
 // Read aloud, a result is one sound made of the equals key's clip and the
-// result's words, from the program's own clips, after the key's own clip has
-// started as every key's does; each key before it is one clip of its own.
+// result's words, from the program's own clips: the equals clip starts once.
+// Each key before it is one clip of its own.
 void TestMouse::resultReadAloudIsOneSound() {
   FormFixture f;
   f.form->Face().SetReadingResults(true);
   for (const char* key : {"Image32", "Image30", "Image4", "Image27"}) f.ClickControl(key);  // 2 + 9 =
   QCOMPARE(f.display(), QString("11"));
-  QCOMPARE(f.sounds, (std::vector<std::vector<ClipId>>{{2}, {11}, {9}, {15}, {15, 1, 1}}));
+  QCOMPARE(f.sounds, (std::vector<std::vector<ClipId>>{{2}, {11}, {9}, {15, 1, 1}}));
 }
 
 QTEST_MAIN(TestMouse)
