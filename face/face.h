@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "engine/calculator.h"
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 #include "face/click_rule.h"
 #include "face/layout.h"
 #include "face/spoken_names.h"

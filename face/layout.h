@@ -19,7 +19,7 @@
 #include <optional>
 #include <string_view>
 
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 #include "engine/keypad.h"
 
 namespace nimbrel::face {

@@ -1,12 +1,12 @@
 #pragma once
-// The program's own assets, compiled into the executable: the sixteen spoken
+// The program's own assets, compiled into the executable: the twenty spoken
 // clips, found by ClipId, and the Qt resource paths of the face picture and
 // the two icons. Their stored bytes can be handed back to the kernel while
 // unused (ReleaseStoredAssets below, stored_bytes.h).
 
 #include <span>
 
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 
 namespace nimbrel {
 
@@ -22,7 +22,7 @@ void ReleaseStoredAssets() noexcept;
 
 // The embedded bytes of clip `id`: the whole stored file, including any bytes
 // after the end of its RIFF data (clips 9 and 13 carry two). Empty for any id
-// outside 1 to 16. The bytes live as long as the program.
+// outside 1 to kClipCount. The bytes live as long as the program.
 std::span<const unsigned char> ClipResource(ClipId id) noexcept;
 
 // The 504 x 418 face painted over the whole window.

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 
 namespace nimbrel {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 
 namespace nimbrel {
 

@@ -12,7 +12,7 @@
 // PlaySoundA, the keyboard's focus, the error box, the menu, the clipboard,
 // closing). Every click travels one road: hotspot -> Face (its click
 // handler) -> clip -> key operation -> caption of Label1; screen readers
-// reach the same handlers through the face (accessible.h).
+// reach the same handlers through the face (face_access.h).
 
 #include <windows.h>
 
@@ -27,7 +27,7 @@
 #include "face/face.h"
 #include "face/layout.h"
 #include "sound/clip_output.h"
-#include "win32/accessible.h"
+#include "win32/face_access.h"
 #include "win32/face_paint.h"
 
 namespace nimbrel {

@@ -7,7 +7,7 @@
 #include <QAccessible>
 #include <QtTest>
 
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 #include "form_fixture.h"
 #include "ui/app_title.h"
 #include "ui/tlabel.h"

@@ -8,7 +8,7 @@
 #include <array>
 #include <cstddef>
 
-#include "engine/clip_id.h"
+#include "sound/clip_id.h"
 
 namespace nimbrel::clips {
 

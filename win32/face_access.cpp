@@ -1,4 +1,4 @@
-#include "win32/accessible.h"
+#include "win32/face_access.h"
 
 #include <oleacc.h>
 

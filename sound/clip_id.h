@@ -1,7 +1,7 @@
 #pragma once
 // The program's spoken clips are named by number, 1 to kClipCount, as the
-// resources carry them. The sound player, the resources, the keypad table and
-// the face all speak of clips this way; this header is all they share.
+// resources carry them. The sound player, the resources and the face (which
+// decides what each key and event says) all speak of clips this way.
 
 namespace nimbrel {
 
