@@ -28,10 +28,10 @@
 #include <vector>
 
 #include "engine/calculator.h"
-#include "sound/clip_id.h"
 #include "face/click_rule.h"
 #include "face/layout.h"
 #include "face/spoken_names.h"
+#include "sound/clip_id.h"
 
 namespace nimbrel::face {
 

@@ -19,8 +19,8 @@
 #include <optional>
 #include <string_view>
 
-#include "sound/clip_id.h"
 #include "engine/keypad.h"
+#include "sound/clip_id.h"
 
 namespace nimbrel::face {
 

@@ -7,8 +7,8 @@
 #include <QAccessible>
 #include <QtTest>
 
-#include "sound/clip_id.h"
 #include "form_fixture.h"
+#include "sound/clip_id.h"
 #include "ui/app_title.h"
 #include "ui/tlabel.h"
 
