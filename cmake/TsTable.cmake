@@ -1,5 +1,5 @@
-# Writes the translations of a Qt Linguist file as a C++ table, for a front
-# end without Qt's translator (the Windows edition): one
+# Writes the translations of a Qt Linguist file as a C++ table, which both
+# editions read (face/spoken_names.h): one
 #   {"context", "source", "translation"},
 # line per finished message, in the file's order.
 #   cmake -DTS=translations/nimbrel_ar.ts -DOUT=names_ar.inc -P TsTable.cmake

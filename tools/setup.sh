@@ -12,7 +12,6 @@ preset=${NIMBREL_PRESET:-default}
 run_packages=(
   cmake ninja-build clang pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev
-  qt6-tools-dev qt6-l10n-tools  # lrelease, for the translations built into the program
   libpulse-dev libfontconfig-dev
   fonts-hosny-amiri fonts-dejavu-core
 )
