@@ -219,8 +219,25 @@ void TForm1::Close() {
   if (handle_) SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
+namespace {
+
+// Another program may hold the clipboard for a moment (a clipboard manager
+// taking in what was just copied, a viewer reading it): try again for a few
+// tens of ms, never so long that the window stops answering.
+bool OpenClipboardSoon(HWND owner) {
+  constexpr int kTries = 10;
+  constexpr DWORD kPauseMs = 5;
+  for (int attempt = 1;; ++attempt) {
+    if (OpenClipboard(owner)) return true;
+    if (attempt == kTries) return false;
+    Sleep(kPauseMs);
+  }
+}
+
+}  // namespace
+
 void TForm1::SetClipboardText(const std::string& text) {
-  if (!OpenClipboard(handle_)) return;  // another program holds it
+  if (!OpenClipboardSoon(handle_)) return;  // another program holds it still
   EmptyClipboard();
   const std::wstring wide = Wide(text);
   if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))) {
@@ -237,7 +254,7 @@ void TForm1::SetClipboardText(const std::string& text) {
 
 std::string TForm1::ClipboardText() {
   std::wstring text;
-  if (!OpenClipboard(handle_)) return {};
+  if (!OpenClipboardSoon(handle_)) return {};
   if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
     if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
       text = chars;

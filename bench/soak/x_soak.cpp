@@ -362,6 +362,7 @@ class Soak {
 
   // The screen reader's view (msaa_probe watch).
   void FollowProbe(bool settled);
+  void Remember(const std::string& display);
 
   // Reports.
   void StartServer();
@@ -414,6 +415,8 @@ class Soak {
   std::string programText_;
   std::optional<std::string> fetched_;
   bool fetchDone_ = false;
+  std::string fetchProblem_;  // why the last fetch brought no text
+  long fetchesAgain_ = 0;     // requests for the clipboard's text asked again
 
   pid_t app_ = 0;
   pid_t server_ = 0;
@@ -1017,6 +1020,17 @@ void Soak::PasteEvent(Random& r) {
       Pump();
       SleepMs(2);
     }
+    // It asks for the targets, then takes them in a few ms later with the
+    // clipboard open meanwhile: a paste before that still gets what was
+    // there. An owner that went without answering it waits for about half
+    // a second, then empties the clipboard, over whatever the program copied
+    // meanwhile: a copy that is then lost, through no fault of the program.
+    // After that wait the program finds the clipboard empty.
+    const int settleMs = kind == Clip::Vanishing ? 1500 : 100;
+    for (const auto settle = Clock::now(); MsSince(settle) < settleMs;) {
+      Pump();
+      SleepMs(2);
+    }
   }
   // Wine on a bare X server takes Insert for the keypad's (Shift+Insert
   // types 0): the Windows edition gets Ctrl+V alone.
@@ -1156,14 +1170,18 @@ void Soak::Observe(bool wantRead, bool copyEvent, KeySym copyKey) {
       Note("the display shows \"" + *shown + "\" after " + current_ + "; the model expected " + before);
     }
   }
-  for (const soak::Calc& c : model_.Candidates()) {
-    if (!c.displayKnown) continue;
-    if (std::find(shownHistory_.begin(), shownHistory_.end(), c.display) == shownHistory_.end()) {
-      shownHistory_.push_back(c.display);
-      if (shownHistory_.size() > 200) shownHistory_.pop_front();
-    }
-  }
+  for (const soak::Calc& c : model_.Candidates())
+    if (c.displayKnown) Remember(c.display);
   if (!o_.probe.empty()) FollowProbe(shown.has_value());
+}
+
+// A display the model has held, which a screen reader may have been told:
+// the 200 held last, a display held again counting as new.
+void Soak::Remember(const std::string& display) {
+  const auto held = std::find(shownHistory_.begin(), shownHistory_.end(), display);
+  if (held != shownHistory_.end()) shownHistory_.erase(held);
+  shownHistory_.push_back(display);
+  if (shownHistory_.size() > 200) shownHistory_.pop_front();
 }
 
 bool Soak::DisplayLike(const std::string& text) {
@@ -1209,14 +1227,15 @@ Reading Soak::Read(KeySym key, bool control, bool shift) {
       return out;
     }
     ++readsFailed_;
-    Note("a copy (" + std::string(XKeysymToString(key)) + ") did not reach the clipboard within 10 s");
+    Note("a copy (" + std::string(XKeysymToString(key)) + ") after " + current_ +
+         " did not reach the clipboard within 10 s");
     return out;
   }
   std::string text;
   if (!FetchClipboard(text)) {
     if (!app_ || exitExpected_) return out;
     ++readsFailed_;
-    Note("the program's clipboard could not be read");
+    Note("the program's clipboard could not be read (" + fetchProblem_ + ") after " + current_);
     return out;
   }
   programOwns_ = true;
@@ -1234,22 +1253,36 @@ Reading Soak::Read(KeySym key, bool control, bool shift) {
   return out;
 }
 
+// Asks the clipboard's owner for its text, for 10 s. Wine's bridge now and
+// then leaves a request unanswered, or refuses it while the clipboard is open
+// a moment: there it is asked again every 2 s (after a refusal, 50 ms later),
+// as a user pastes again; the summary counts those.
 bool Soak::FetchClipboard(std::string& text) {
-  fetchDone_ = false;
-  fetched_.reset();
-  XDeleteProperty(dpy_, clipWin_, readProp_);
-  XConvertSelection(dpy_, clipboard_, utf8_, readProp_, clipWin_, CurrentTime);
-  XFlush(dpy_);
+  const int askMs = o_.windows ? 2000 : 10000;
   const auto start = Clock::now();
-  while (!fetchDone_ && MsSince(start) < 10000) {
-    Pump();
-    Reap();
-    if (!app_) return false;
-    SleepMs(1);
+  for (int ask = 0; MsSince(start) < 10000; ++ask) {
+    if (ask > 0) ++fetchesAgain_;
+    fetchDone_ = false;
+    fetched_.reset();
+    fetchProblem_ = "no answer within 10 s";
+    XDeleteProperty(dpy_, clipWin_, readProp_);
+    XConvertSelection(dpy_, clipboard_, utf8_, readProp_, clipWin_, CurrentTime);
+    XFlush(dpy_);
+    const auto asked = Clock::now();
+    while (!fetchDone_ && MsSince(asked) < askMs && MsSince(start) < 10000) {
+      Pump();
+      Reap();
+      if (!app_) return false;
+      SleepMs(1);
+    }
+    if (fetched_) {
+      text = *fetched_;
+      return true;
+    }
+    if (!o_.windows) break;
+    if (fetchDone_) SleepMs(50);
   }
-  if (!fetched_) return false;
-  text = *fetched_;
-  return true;
+  return false;
 }
 
 void Soak::CloseVanishing() {
@@ -1449,15 +1482,18 @@ void Soak::Pump() {
       case SelectionNotify:
         if (event.xselection.requestor != clipWin_) break;
         fetchDone_ = true;
+        fetchProblem_ = "the owner refused";
         if (event.xselection.property != None) {
-          Atom type;
-          int format;
+          Atom type = None;
+          int format = 0;
           unsigned long n, after;
           unsigned char* data = nullptr;
           if (XGetWindowProperty(dpy_, clipWin_, readProp_, 0, 1 << 20, True, AnyPropertyType, &type, &format, &n,
                                  &after, &data) == Success &&
               type != incr_ && format == 8) {
             fetched_ = std::string(reinterpret_cast<char*>(data), n);
+          } else {
+            fetchProblem_ = "an answer of format " + std::to_string(format) + (type == incr_ ? ", INCR" : "");
           }
           if (data) XFree(data);
         }
@@ -1613,6 +1649,8 @@ bool Soak::StartProgram() {
   app_ = programPid = Spawn(o_.program, o_.stderrPath);
   lives_.push_back({events_, -1, "", {}});
   model_.Reset();
+  // The empty display of a window just shown, before any key.
+  Remember(model_.Candidates().front().display);
   focus_ = 0;
   reading_ = false;
   programOwns_ = false;
@@ -1890,7 +1928,7 @@ void Soak::FollowProbe(bool settled) {
       ++probeChecked_;
     } else if (settled) {
       ++probeWrong_;
-      Note("a screen reader was told the display shows \"" + text + "\", which it never did", false);
+      Note("a screen reader was told the display shows \"" + text + "\", which it never did");
     } else {
       pending.push_back(text);
     }
@@ -2030,8 +2068,8 @@ void Soak::Summary() {
   std::printf("\n  pastes by clipboard:");
   for (int i = 0; i < static_cast<int>(Clip::Count); ++i)
     std::printf(" %s %ld", Name(static_cast<Clip>(i)), pastes_[i]);
-  std::printf("\n  display reads %ld (failed %ld), wrong displays %ld, wrong boxes %ld, forks %ld\n", reads_,
-              readsFailed_, wrongDisplays_, wrongBoxes_, forks_);
+  std::printf("\n  display reads %ld (failed %ld, asked again %ld), wrong displays %ld, wrong boxes %ld, forks %ld\n",
+              reads_, readsFailed_, fetchesAgain_, wrongDisplays_, wrongBoxes_, forks_);
   std::printf("  error boxes %ld (expected and answered %ld, answered %ld, stuck %ld)\n", boxesSeen_, boxesExpected_,
               boxesAnswered_, boxesStuck_);
   std::printf(

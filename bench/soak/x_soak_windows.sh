@@ -18,6 +18,8 @@ driver=$(realpath "${3:-$here/../../build/bin/x_soak}")
 sound_server=pulseaudio
 source "$here/../../tests/sound/pulse_lib.sh"
 source "$here/../../tests/wine/wine_lib.sh"
+# SOAK_WINEDEBUG (e.g. +clipboard) traces Wine into the logs.
+export WINEDEBUG=${SOAK_WINEDEBUG:-$WINEDEBUG}
 need_tools wine wineserver Xvfb pulseaudio
 need_files "$bin/Nimbrel.exe" "$bin/msaa_probe.exe" "$driver"
 ((events >= 20)) || { echo "x_soak_windows.sh: EVENTS must be 20 or more" >&2; exit 2; }
