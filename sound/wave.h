@@ -1,9 +1,10 @@
 #pragma once
 // Reads the format and the samples of a RIFF WAVE file held in memory, so that
 // the clip player can hand the embedded clips to the sound server without
-// copying them, and writes such a file. Only what the calculator's clips use is supported: PCM, 8-bit
-// unsigned or 16-bit signed, mono or stereo. Anything malformed or different is
-// refused with a WaveError that says what is wrong, never played as noise.
+// copying them, and writes such a file. Only what the calculator's clips use
+// is supported: PCM, 8-bit unsigned or 16-bit signed, mono or stereo.
+// Anything malformed or different is refused with a WaveError that says what
+// is wrong, never played as noise.
 //
 // The RIFF length decides where the file ends: bytes after it (a resource may
 // be padded) are never samples. Example: a 46-byte header with a "data" chunk

@@ -70,9 +70,6 @@ std::optional<face::NamedKey> NamedKeyOf(int key) {
       return face::NamedKey::C;
     case Qt::Key_V:
       return face::NamedKey::V;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-      return face::NamedKey::Tab;
     case Qt::Key_Space:
       return face::NamedKey::Space;
     default:
