@@ -1,5 +1,5 @@
 #pragma once
-// The program's own assets, compiled into the executable: the twenty spoken
+// The program's own assets, compiled into the executable: the spoken
 // clips, found by ClipId, and the Qt resource paths of the face picture and
 // the two icons. Their stored bytes can be handed back to the kernel while
 // unused (ReleaseStoredAssets below, stored_bytes.h).

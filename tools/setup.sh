@@ -25,7 +25,7 @@ test_packages=(
   orca speech-dispatcher speech-dispatcher-espeak-ng  # the screen reader itself, heard in the tests
   pulseaudio pulseaudio-utils
   pipewire pipewire-pulse wireplumber  # the sound server Debian's desktops run, tried beside PulseAudio
-  espeak-ng sox
+  espeak-ng sox sonic libsonic-dev  # making the spoken clips; Sonic speeds speech up at its pitch
   dpkg-dev fakeroot file lintian appstream desktop-file-utils  # building and checking the Debian package
   g++-mingw-w64-x86-64-posix googletest  # the Windows edition and its tests, cross-compiled
   libstb-dev  # the PNG reader of the Windows edition (stb_image.h)

@@ -133,7 +133,7 @@ TEST_P(SilentCall, PlaysNothingAndCutsTheClipPlaying) {
   EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, 11025 / 5 * 4}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(UnknownIds, SilentCall, testing::Values(0, 21, -1, INT_MIN, INT_MAX));
+INSTANTIATE_TEST_SUITE_P(UnknownIds, SilentCall, testing::Values(0, kClipCount + 1, -1, INT_MIN, INT_MAX));
 
 // A source holding damaged files under ids 1 to 3, and the stand-in clip 16.
 std::span<const unsigned char> DamagedSource(ClipId id) noexcept {
@@ -228,7 +228,7 @@ TEST(SequenceParts, AreTheClipsItIsMadeOfInOrder) {
 TEST_F(ClipPlayerTest, ASequenceOfNothingReadableStopsTheClipPlaying) {
   player.PlayClip(kGreetingClip);
   Elapse(sink, 200);
-  player.PlayClips(std::vector<ClipId>{0, 21});
+  player.PlayClips(std::vector<ClipId>{0, kClipCount + 1});
   Elapse(sink, kLongEnough);
   EXPECT_EQ(sink.heard, (std::vector<Heard>{{16, 0, 11025 / 5 * 4}}));
 }

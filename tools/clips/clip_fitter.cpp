@@ -5,6 +5,8 @@
 //
 //   clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...
 //   clip_fitter --seconds ID     prints the clip's duration
+//   clip_fitter --paced ID       prints the clips of the same word at Fast and
+//                                at Fastest, nothing for a word said at one pace
 //
 // Words are mono 16-bit WAVE files at 11025 Hz, trimmed of silence; PAUSE is
 // the silence in seconds before the next word.
@@ -31,14 +33,16 @@ constexpr double kPeak = 0.7;  // about 3 dB below full scale
 constexpr double kChannelDifference = 0.0175;
 constexpr double kTail = 0.02;  // seconds of silence kept at the end
 
-const ClipLayout& LayoutOf(const std::string& idText) {
+ClipId IdOf(const std::string& idText) {
   char* end = nullptr;
   const long id = std::strtol(idText.c_str(), &end, 10);
   if (end == idText.c_str() || *end != '\0' || id < 1 || id > kClipCount) {
     throw std::runtime_error("clip id \"" + idText + "\" is not 1 to " + std::to_string(kClipCount));
   }
-  return ClipLayoutOf(static_cast<ClipId>(id));
+  return static_cast<ClipId>(id);
 }
+
+const ClipLayout& LayoutOf(const std::string& idText) { return ClipLayoutOf(IdOf(idText)); }
 
 double Seconds(const std::string& text, const char* what) {
   char* end = nullptr;
@@ -104,10 +108,17 @@ void Fit(int argc, char** argv) {
     std::printf("%.6f\n", LayoutOf(argv[2]).Seconds());
     return;
   }
+  if (argc == 3 && std::string(argv[1]) == "--paced") {
+    const ClipId word = IdOf(argv[2]);
+    const ClipId fast = PacedClip(word, Pace::Fast);
+    if (fast != word) std::printf("%d %d\n", fast, PacedClip(word, Pace::Fastest));
+    return;
+  }
   if (argc < 5 || argc % 2 == 0) {
     throw std::runtime_error(
         "usage: clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...\n"
-        "       clip_fitter --seconds ID");
+        "       clip_fitter --seconds ID\n"
+        "       clip_fitter --paced ID");
   }
   const std::string id = argv[1];
   const ClipLayout& layout = LayoutOf(id);

@@ -33,12 +33,22 @@ struct ClipLayout {
 };
 
 // By clip id, from 1: the keys' words and the greeting (16), then the words
-// that read a display out, 0.7 s each.
-inline constexpr std::array<ClipLayout, kClipCount> kClipLayouts = {{
-    {16, 12213, 0}, {16, 9361, 0},  {16, 9530, 0}, {16, 9306, 0},  {16, 10647, 0}, {16, 6845, 0}, {8, 7250, 0},
-    {8, 9876, 0},   {8, 7046, 2},   {16, 7956, 0}, {16, 11046, 0}, {16, 17198, 0}, {8, 5770, 2},  {16, 9658, 0},
-    {16, 11137, 0}, {16, 94982, 0}, {16, 7718, 0}, {16, 7718, 0},  {16, 7718, 0},  {16, 7718, 0},
-}};
+// that read a display out, 0.7 s each; then the readout's words sped up, 0.5 s
+// each at Fast and 0.28 s at Fastest.
+inline constexpr ClipLayout kFastLayout{16, 5513, 0};
+inline constexpr ClipLayout kFastestLayout{16, 3087, 0};
+inline constexpr std::array<ClipLayout, kClipCount> kClipLayouts = [] {
+  std::array<ClipLayout, kClipCount> layouts{{
+      {16, 12213, 0}, {16, 9361, 0},  {16, 9530, 0}, {16, 9306, 0},  {16, 10647, 0}, {16, 6845, 0}, {8, 7250, 0},
+      {8, 9876, 0},   {8, 7046, 2},   {16, 7956, 0}, {16, 11046, 0}, {16, 17198, 0}, {8, 5770, 2},  {16, 9658, 0},
+      {16, 11137, 0}, {16, 94982, 0}, {16, 7718, 0}, {16, 7718, 0},  {16, 7718, 0},  {16, 7718, 0},
+  }};
+  for (const ClipId word : kReadoutWords) {
+    layouts[static_cast<std::size_t>(PacedClip(word, Pace::Fast) - 1)] = kFastLayout;
+    layouts[static_cast<std::size_t>(PacedClip(word, Pace::Fastest) - 1)] = kFastestLayout;
+  }
+  return layouts;
+}();
 
 // The layout of clip `id`, which IsClipId accepts.
 constexpr const ClipLayout& ClipLayoutOf(ClipId id) { return kClipLayouts[static_cast<std::size_t>(id - 1)]; }

@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # Regenerates the calculator's spoken clips: Arabic words in one
-# speaking voice (espeak-ng), converted and trimmed by sox, then laid out in
-# each clip's exact format by clip_fitter.
+# speaking voice (espeak-ng), converted and trimmed by sox, the readout's words
+# also sped up by Sonic, then laid out in each clip's exact format by
+# clip_fitter.
 #
 #   tools/clips/make_clips.sh [OUT_DIR [CLIP_FITTER]]
 #
 # OUT_DIR defaults to resources/clips, CLIP_FITTER to build/bin/clip_fitter.
-# The result is the same on every run with the same espeak-ng and sox.
+# The result is the same on every run with the same espeak-ng, sox and sonic.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$repo/resources/clips}
 fitter=${2:-$repo/build/bin/clip_fitter}
 
-for tool in espeak-ng sox soxi awk; do
+for tool in espeak-ng sox sonic soxi awk; do
   command -v "$tool" >/dev/null || { echo "make_clips: $tool is missing (tools/setup.sh test)" >&2; exit 1; }
 done
 [[ -x $fitter ]] || { echo "make_clips: no clip_fitter at $fitter; build the target first" >&2; exit 1; }
@@ -29,7 +30,6 @@ voice=(-v ar+f3 -p 90 -s 150)
 speak() {
   local name=$1 text=$2 tempo=${3:-1}
   espeak-ng "${voice[@]}" -w "$work/$name.raw.wav" "$text"
-  local trim=(silence 1 0.005 0.3% reverse silence 1 0.005 0.3% reverse)
   if [[ $tempo == 1 ]]; then
     sox -D "$work/$name.raw.wav" -r 11025 -c 1 -b 16 "$work/$name.wav" "${trim[@]}"
   else
@@ -38,6 +38,7 @@ speak() {
 }
 
 seconds() { soxi -D "$1"; }
+trim=(silence 1 0.005 0.3% reverse silence 1 0.005 0.3% reverse)
 calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
 
 # The words for the keys, in clip order: the digits 1 to 9, then 0, plus,
@@ -58,7 +59,15 @@ for i in "${!readout_words[@]}"; do
   lead_ins+=(0.03)
 done
 
+# A readout's word at Fast and at Fastest: the word as its own clip says it,
+# sped up by Sonic, which is made for speech and keeps the voice's pitch (-q:
+# its full search, not its shortcuts). With the gap between words, nine digits
+# then take about 0.6 and 0.3 of their normal time.
+paced_speeds=(1.75 3.8)
+paced_lead=0.03
+
 # A word sounds for 0.45 to 0.78 s and leaves a little silence at the end.
+made=0
 for i in "${!words[@]}"; do
   id=$((i + 1)) lead=${lead_ins[$i]}
   ((id < 16)) || id=$((id + 1))  # 16 is the greeting, below
@@ -74,6 +83,15 @@ for i in "${!words[@]}"; do
   fi
   [[ $tempo == 1 ]] || speak "w$id" "${words[$i]}" "$tempo"
   "$fitter" "$id" "$lead" "$out/$id.wav" "$work/w$id.wav"
+  made=$((made + 1))
+  paced=($("$fitter" --paced "$id"))
+  for p in "${!paced[@]}"; do
+    fast=${paced[$p]}
+    sonic -q -s "${paced_speeds[$p]}" "$work/w$id.wav" "$work/w$fast.raw.wav" >/dev/null
+    sox -D "$work/w$fast.raw.wav" -b 16 "$work/w$fast.wav" "${trim[@]}"
+    "$fitter" "$fast" "$paced_lead" "$out/$fast.wav" "$work/w$fast.wav"
+    made=$((made + 1))
+  done
 done
 
 # The greeting for the figure and the About item: thirteen words, one burst
@@ -104,4 +122,4 @@ for i in "${!weights[@]}"; do
   args+=("$(calc "${weights[$i]} * $per_weight")" "$work/g$((i + 1)).wav")
 done
 "$fitter" 16 "$lead" "$out/16.wav" "${args[@]}"
-echo "make_clips: $((${#words[@]} + 1)) clips in $out"
+echo "make_clips: $((made + 1)) clips in $out"
