@@ -1,21 +1,28 @@
 // Holds every clip to its stored layout, byte by byte, and to what it should
 // sound like, measured from its samples: a quiet lead-in, speech-like bursts at
 // a sensible level, a voice in the right register and two nearly equal
-// channels.
+// channels. A readout's words at the faster paces are the same words, as loud
+// and in the same voice, and read a result out in the time each pace promises.
 //
 //   clip_format_test            the clips compiled into this executable
-//   clip_format_test DIR        DIR/1.wav ... DIR/20.wav, e.g. freshly made ones
+//   clip_format_test DIR        DIR/1.wav ... DIR/56.wav, e.g. freshly made ones
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "resources/assets.h"
+#include "sound/le_bytes.h"
+#include "sound/sequence.h"
 #include "tools/clips/clip_layout.h"
 #include "tools/clips/clip_measure.h"
 #include "tools/clips/wave_file.h"
@@ -58,6 +65,20 @@ std::vector<unsigned char> ExpectedHeader(const ClipLayout& layout) {
   return h;
 }
 
+// The pace clip `id` says its word at, and the clip of that word at its own pace.
+struct PacedWord {
+  Pace pace;
+  ClipId word;
+};
+PacedWord PacedWordOf(ClipId id) {
+  for (const ClipId word : kReadoutWords) {
+    for (const Pace pace : {Pace::Fast, Pace::Fastest}) {
+      if (PacedClip(word, pace) == id) return {pace, word};
+    }
+  }
+  return {Pace::Normal, id};
+}
+
 class Clip : public testing::TestWithParam<ClipId> {
  protected:
   void SetUp() override {
@@ -69,8 +90,10 @@ class Clip : public testing::TestWithParam<ClipId> {
     ASSERT_FALSE(bursts_.empty()) << "the clip is silent";
   }
 
-  // Every clip but the greeting is one word: a key's (1 to 15) or a readout's (17 to 20).
+  // Every clip but the greeting is one word: a key's (1 to 15) or a readout's
+  // (17 to 20), or one of those at a faster pace.
   bool IsOneWord() const { return GetParam() != kGreetingClip; }
+  bool IsPaced() const { return PacedWordOf(GetParam()).pace != Pace::Normal; }
   static const ClipLayout& Layout() { return ClipLayoutOf(GetParam()); }
 
   std::vector<unsigned char> bytes_;
@@ -111,7 +134,8 @@ TEST_P(Clip, SoundsInSpokenBursts) {
   const double seconds = Layout().Seconds();
   EXPECT_LT(bursts_.back().end, seconds) << "the last word runs to the very end";
   if (IsOneWord()) {
-    EXPECT_GE(span, 0.40);
+    // Sped up, a word is shorter by its pace's factor (PacedReadout below).
+    EXPECT_GE(span, IsPaced() ? 0.08 : 0.40);
     EXPECT_LE(span, 0.85);
     EXPECT_GE(bursts_.size(), 1u);
     EXPECT_LE(bursts_.size(), 3u);
@@ -147,7 +171,8 @@ double Percentile(std::vector<double> v, double p) {
 TEST_P(Clip, IsAVoiceAndNotASteadyTone) {
   double voicedShare = 0;
   const std::vector<double> f0 = Fundamentals(channels_, &voicedShare);
-  ASSERT_GE(f0.size(), 10u) << "hardly any voiced sound";
+  // A word sped up to a fifth of a second has fewer voiced frames to show.
+  ASSERT_GE(f0.size(), IsPaced() ? 5u : 10u) << "hardly any voiced sound";
   const double median = Percentile(f0, 0.5);
   EXPECT_GE(median, 220);
   EXPECT_LE(median, 380);
@@ -167,6 +192,118 @@ TEST_P(Clip, IsAVoiceAndNotASteadyTone) {
 
 INSTANTIATE_TEST_SUITE_P(AllClips, Clip, testing::Range(ClipId{1}, kClipCount + 1),
                          [](const auto& info) { return "Clip" + std::to_string(info.param); });
+
+// What a listener hears of one clip: how long its word lasts, how loud it is
+// while it sounds and the middle of its voice's pitch.
+struct Heard {
+  double span;
+  double level;
+  double pitch;
+};
+Heard HearClip(ClipId id) {
+  const std::vector<unsigned char> bytes = ClipBytes(id);
+  const Channels ch = Decode(ReadWave(bytes));
+  const std::vector<Burst> bursts = Bursts(ch);
+  if (bursts.empty()) return {0, 0, 0};
+  const std::vector<double> f0 = Fundamentals(ch);
+  return {bursts.back().end - bursts.front().start, RmsLevel(ch, bursts.front().start, bursts.back().end),
+          f0.empty() ? 0 : Percentile(f0, 0.5)};
+}
+
+// A readout's word at a faster pace beside the same word at its own pace: the
+// same voice, at the same pitch (a plain change of rate would raise it) and
+// the same level, only shorter by about the pace's factor.
+class PacedWordClip : public testing::TestWithParam<ClipId> {};
+
+TEST_P(PacedWordClip, IsItsWordSpedUpInTheSameVoice) {
+  const PacedWord paced = PacedWordOf(GetParam());
+  ASSERT_NE(paced.pace, Pace::Normal);
+  const Heard fast = HearClip(GetParam());
+  const Heard own = HearClip(paced.word);
+  ASSERT_GT(fast.span, 0) << "the clip is silent";
+  const double share = fast.span / own.span;
+  if (paced.pace == Pace::Fast) {
+    EXPECT_GE(share, 0.40);
+    EXPECT_LE(share, 0.65);
+  } else {
+    EXPECT_GE(share, 0.20);
+    EXPECT_LE(share, 0.36);
+  }
+  EXPECT_NEAR(fast.level / own.level, 1.0, 0.25) << "levels " << fast.level << " and " << own.level;
+  EXPECT_NEAR(fast.pitch / own.pitch, 1.0, 0.15) << "pitches " << fast.pitch << " and " << own.pitch << " Hz";
+}
+
+INSTANTIATE_TEST_SUITE_P(FasterPaces, PacedWordClip, testing::Range(kFirstPacedClip, kClipCount + 1),
+                         [](const auto& info) { return "Clip" + std::to_string(info.param); });
+
+// Words read out as the player composes them, at one pace: how long from the
+// first sound to the last, the longest silence in between, and how many of
+// the clips made it in.
+struct Readout {
+  double seconds = 0;
+  double longestSilence = 0;
+  std::size_t words = 0;
+};
+
+Readout ReadOut(std::span<const ClipId> words, Pace pace) {
+  std::vector<std::vector<unsigned char>> files;
+  for (const ClipId word : words) files.push_back(ClipBytes(PacedClip(word, pace)));
+  const std::vector<std::span<const unsigned char>> spans(files.begin(), files.end());
+  const std::optional<ComposedSound> sound = ComposeSequence(spans);
+  if (!sound) return {};
+
+  const auto channels = static_cast<std::size_t>(sound->channels);
+  const std::size_t frames = sound->samples.size() / (2 * channels);
+  const auto sounds = [&](std::size_t frame) {
+    for (std::size_t c = 0; c < channels; ++c) {
+      const auto sample = static_cast<std::int16_t>(Le16(sound->samples, 2 * (frame * channels + c)));
+      if (std::abs(sample) > kSoundingLevel * 32768) return true;
+    }
+    return false;
+  };
+  std::size_t first = frames, last = 0, quiet = 0, longestQuiet = 0;
+  for (std::size_t f = 0; f < frames; ++f) {
+    if (!sounds(f)) {
+      ++quiet;
+      continue;
+    }
+    if (first == frames) first = f;
+    if (first != f) longestQuiet = std::max(longestQuiet, quiet);
+    last = f;
+    quiet = 0;
+  }
+  const double rate = sound->sampleRate;
+  if (first == frames) return {0, 0, sound->parts.size()};
+  return {static_cast<double>(last + 1 - first) / rate, static_cast<double>(longestQuiet) / rate, sound->parts.size()};
+}
+
+// 123456789 + 123456789, read out digit by digit.
+constexpr std::array<ClipId, 9> kNineDigits = {2, 4, 6, 9, 1, 3, 5, 7, 8};
+
+TEST(PacedReadout, NineDigitsTakeEachPaceItsShareOfTheNormalTime) {
+  const double normal = ReadOut(kNineDigits, Pace::Normal).seconds;
+  const double fast = ReadOut(kNineDigits, Pace::Fast).seconds;
+  const double fastest = ReadOut(kNineDigits, Pace::Fastest).seconds;
+  std::printf("246913578 read out: normal %.3f s, fast %.3f s, fastest %.3f s\n", normal, fast, fastest);
+  ASSERT_GT(normal, 0);
+  EXPECT_LE(fastest, 2.0);
+  EXPECT_LE(fastest / normal, 0.4);
+  EXPECT_NEAR(fast / normal, 0.6, 0.08);
+  EXPECT_LT(fastest, fast);
+}
+
+TEST(PacedReadout, KeepsEveryWordWithNoLongSilenceBetween) {
+  for (const Pace pace : {Pace::Normal, Pace::Fast, Pace::Fastest}) {
+    for (const std::span<const ClipId> words :
+         {std::span<const ClipId>(kNineDigits), std::span<const ClipId>(kReadoutWords)}) {
+      SCOPED_TRACE(testing::Message() << "pace " << static_cast<int>(pace) << ", " << words.size() << " words");
+      const Readout readout = ReadOut(words, pace);
+      EXPECT_EQ(readout.words, words.size());
+      EXPECT_GT(readout.seconds, 0);
+      EXPECT_LE(readout.longestSilence, 0.3);
+    }
+  }
+}
 
 }  // namespace
 }  // namespace nimbrel::clips
