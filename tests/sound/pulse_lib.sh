@@ -228,9 +228,15 @@ start_calculator() {
   "$@" 2>>"$pulse_dir/calculator.log" &
   calculator_pid=$!
   pulse_pids+=("$calculator_pid")
-  wait_for 30 xdotool search --onlyvisible --pid "$calculator_pid" ||
+  await_window --pid "$calculator_pid"
+}
+
+# Waits for the calculator's window, the first visible one that
+# `xdotool search` finds with the arguments given: sets window, win_x, win_y.
+await_window() {
+  wait_for 30 xdotool search --onlyvisible "$@" ||
     fail "the calculator's window did not appear (see $pulse_dir/calculator.log)"
-  window=$(xdotool search --onlyvisible --pid "$calculator_pid" | head -1)
+  window=$(xdotool search --onlyvisible "$@" | head -1)
   eval "$(xdotool getwindowgeometry --shell "$window" | grep -E '^[XY]=')"
   win_x=$X win_y=$Y
 }
