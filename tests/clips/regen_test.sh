@@ -10,8 +10,8 @@ trap 'rm -rf "$out"' EXIT
 "$make_clips" "$out" "$fitter"
 "$format_test" "$out"
 
-# Other versions of espeak-ng or sox may speak a little differently, which is
-# fine as long as the checks above pass; say so rather than fail.
+# Other versions of espeak-ng, sox or sonic may speak a little differently,
+# which is fine as long as the checks above pass; say so rather than fail.
 for clip in "$stored"/*.wav; do
   name=$(basename "$clip")
   cmp -s "$out/$name" "$clip" || echo "regen: $name differs from the stored clip"
