@@ -30,8 +30,7 @@ enum class Pace : std::uint8_t { Normal, Fast, Fastest };
 // operators, then the separator, the minus sign, the exponent mark and
 // "error". Each is also stored sped up, at Fast and at Fastest, in this
 // order, from kFirstPacedClip on.
-inline constexpr std::array<ClipId, 18> kReadoutWords = {1,  2,  3,  4,  5,  6,  7,  8,  9,
-                                                         10, 11, 12, 13, 14, 17, 18, 19, 20};
+inline constexpr std::array<ClipId, 18> kReadoutWords = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 17, 18, 19, 20};
 inline constexpr ClipId kFirstPacedClip = 21;
 
 // The clip that says `word` at `pace`; a word with no faster clip (a key's
