@@ -1,5 +1,6 @@
 #include "face/command_line.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include "face/rules.h"
@@ -10,17 +11,25 @@ namespace nimbrel::face {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: nimbrel [--read-results] [--help | --version]\n"
+    "Usage: nimbrel [--read-results[=PACE]] [--help | --version]\n"
     "A talking desktop calculator: click its painted keys or type them.\n"
     "\n"
-    "  --read-results  read each result aloud after the equals key\n"
-    "  --help          print this text and exit\n"
-    "  --version       print the program's version and exit\n"
+    "  --read-results[=PACE]  read each result aloud after the equals key, at\n"
+    "                         PACE: normal (the default), fast or fastest\n"
+    "  --help                 print this text and exit\n"
+    "  --version              print the program's version and exit\n"
     "\n"
     "Keys: 0-9 + - * / (x for times); = or Enter is equals; Escape or Delete\n"
-    "clears; R reads the display aloud; Tab moves among the keys and Space\n"
-    "presses the one in focus; Ctrl+C copies the display, Ctrl+V types the\n"
-    "clipboard's keys; the Menu key or Shift+F10 opens the menu.\n";
+    "clears; R reads the display aloud; P says what the calculator holds (the\n"
+    "pending number and operator, then the display); Tab moves among the keys\n"
+    "and Space presses the one in focus; Ctrl+C copies the display, Ctrl+V\n"
+    "types the clipboard's keys; the Menu key or Shift+F10 opens the menu.\n"
+    "A screen reader is told each result, and what R and P say.\n";
+
+constexpr struct {
+  std::string_view name;
+  Pace pace;
+} kPaces[] = {{"normal", Pace::Normal}, {"fast", Pace::Fast}, {"fastest", Pace::Fastest}};
 
 }  // namespace
 
@@ -28,6 +37,7 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
   bool help = false;
   bool version = false;
   bool readResults = false;
+  Pace pace = Pace::Normal;
   for (const char* argument : arguments) {
     const std::string_view text = argument ? argument : "";
     if (text == "--help") {
@@ -36,6 +46,18 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
       version = true;
     } else if (text == kReadResultsOption) {
       readResults = true;
+      pace = Pace::Normal;
+    } else if (text.starts_with(kReadResultsOption) && text[kReadResultsOption.size()] == '=') {
+      const std::string_view name = text.substr(kReadResultsOption.size() + 1);
+      const auto known =
+          std::find_if(std::begin(kPaces), std::end(kPaces), [&](const auto& p) { return p.name == name; });
+      if (known == std::end(kPaces)) {
+        return {false, 2, "",
+                "nimbrel: unknown pace '" + std::string(name) + "' for " + std::string(kReadResultsOption) +
+                    " (normal, fast or fastest)\n"};
+      }
+      readResults = true;
+      pace = known->pace;
     } else {
       return {false, 2, "", "nimbrel: unknown argument '" + std::string(text) + "' (try --help)\n"};
     }
@@ -44,6 +66,7 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
   if (version) return {false, 0, std::string(kWindowText) + "\n", ""};
   CommandLineAnswer answer;
   answer.readResults = readResults;
+  answer.pace = pace;
   return answer;
 }
 

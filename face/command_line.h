@@ -7,6 +7,12 @@
 //
 //   nimbrel                 start the calculator
 //   nimbrel --read-results  start it reading each result aloud
+//   nimbrel --read-results=fast
+//                           the same at a pace: normal, fast or fastest
+//   nimbrel --read-results=slow
+//                           "nimbrel: unknown pace 'slow' for --read-results
+//                           (normal, fast or fastest)" on standard error,
+//                           status 2
 //   nimbrel --version       "Nimbrel <version>" on standard output, status 0
 //   nimbrel --help          the usage on standard output, status 0
 //   nimbrel --foo           "nimbrel: unknown argument '--foo' (try --help)"
@@ -21,6 +27,8 @@
 #include <string>
 #include <string_view>
 
+#include "sound/clip_id.h"
+
 namespace nimbrel::face {
 
 struct CommandLineAnswer {
@@ -29,6 +37,7 @@ struct CommandLineAnswer {
   std::string output;        // for standard output
   std::string error;         // for standard error
   bool readResults = false;  // when starting: read each result aloud
+  Pace pace = Pace::Normal;  // and at this pace
 };
 
 // The arguments after the program's name.

@@ -2,6 +2,7 @@
 
 #include "engine/errors.h"
 #include "engine/keypad.h"
+#include "engine/number_text.h"
 #include "face/accessible.h"
 #include "face/rules.h"
 
@@ -20,13 +21,30 @@ struct NamedHandler {
 
 // Which handler a click on each control, or a choice of each menu item, runs.
 constexpr NamedHandler kHandlers[] = {
-    {"Image2", &Face::Image2Click},   {"Image4", &Face::Image4Click},   {"Image5", &Face::Image5Click},
-    {"Image6", &Face::Image6Click},   {"Image27", &Face::Image27Click}, {"Image28", &Face::Image28Click},
-    {"Image29", &Face::Image29Click}, {"Image30", &Face::Image30Click}, {"Image31", &Face::Image31Click},
-    {"Image32", &Face::Image32Click}, {"Image33", &Face::Image33Click}, {"Image34", &Face::Image34Click},
-    {"Image35", &Face::Image35Click}, {"Image36", &Face::Image36Click}, {"Image37", &Face::Image37Click},
-    {"Image38", &Face::Image38Click}, {"Image1", &Face::Image1Click},   {"Image19", &Face::Image19Click},
-    {"About1", &Face::About1Click},   {"Close1", &Face::Close1Click},   {"ReadResults1", &Face::ReadResults1Click},
+    {"Image2", &Face::Image2Click},
+    {"Image4", &Face::Image4Click},
+    {"Image5", &Face::Image5Click},
+    {"Image6", &Face::Image6Click},
+    {"Image27", &Face::Image27Click},
+    {"Image28", &Face::Image28Click},
+    {"Image29", &Face::Image29Click},
+    {"Image30", &Face::Image30Click},
+    {"Image31", &Face::Image31Click},
+    {"Image32", &Face::Image32Click},
+    {"Image33", &Face::Image33Click},
+    {"Image34", &Face::Image34Click},
+    {"Image35", &Face::Image35Click},
+    {"Image36", &Face::Image36Click},
+    {"Image37", &Face::Image37Click},
+    {"Image38", &Face::Image38Click},
+    {"Image1", &Face::Image1Click},
+    {"Image19", &Face::Image19Click},
+    {"About1", &Face::About1Click},
+    {"Close1", &Face::Close1Click},
+    {"ReadResults1", &Face::ReadResults1Click},
+    {"ReadNormal1", &Face::ReadNormal1Click},
+    {"ReadFast1", &Face::ReadFast1Click},
+    {"ReadFastest1", &Face::ReadFastest1Click},
 };
 
 constexpr Handler HandlerOf(std::string_view control) {
@@ -65,19 +83,18 @@ static_assert(
 
 }  // namespace
 
-std::vector<ClipId> ReadoutOf(std::string_view display) {
+std::vector<ClipId> ReadoutOf(std::string_view display, Pace pace) {
   std::vector<ClipId> clips;
   for (const char c : display) {
+    ClipId word = kSeparatorClip;  // whichever separator wrote the text
     if (c >= '0' && c <= '9') {
-      clips.push_back(kFaceKeys[*FindKeyByTyped(c)].clip);
+      word = kFaceKeys[*FindKeyByTyped(c)].clip;
     } else if (c == '-') {
-      clips.push_back(kMinusSignClip);
+      word = kMinusSignClip;
     } else if (c == 'E') {
-      clips.push_back(kExponentClip);
-    } else {
-      // The separator, whichever it was when the text was written.
-      clips.push_back(kSeparatorClip);
+      word = kExponentClip;
     }
+    clips.push_back(PacedClip(word, pace));
   }
   return clips;
 }
@@ -119,6 +136,20 @@ std::optional<std::size_t> Face::ControlAt(Point p) const {
   return std::nullopt;
 }
 
+std::string Face::Shown(std::string_view display) const {
+  if (display.empty()) return std::string(Translated(kEmptyDisplay, language_));
+  return std::string(display);
+}
+
+std::string Face::HeldText() const {
+  const Registers& held = registers();
+  const std::optional<std::size_t> op = FindOperatorKey(held.PendingOp);
+  if (!op) return Shown(held.DisplayText);
+  const SpokenName opName{kKeypadContext, kFaceKeys[*op].spokenName.data()};
+  return NumberToText(held.FirstOperand, DecimalSeparator()) + " " + std::string(Translated(opName, language_)) + " " +
+         Shown(held.DisplayText);
+}
+
 void Face::ShowDisplay() {
   const std::string& shown = registers().DisplayText;
   bounds_[kDisplay] = LabelBounds(kDisplay, view_.MeasureText(kDisplay, MeasuredText(shown)), rightToLeft_);
@@ -139,15 +170,35 @@ void Face::RunKey(const Command& key) {
     OperateKey(key.Key(), calculator_);
   }
   ShowDisplay();
+  if (key.Key().kind == KeyKind::Equals) view_.Announce(Shown(registers().DisplayText));
+}
+
+void Face::ReadDisplay() {
+  const std::string& shown = registers().DisplayText;
+  if (!shown.empty()) view_.PlayClips(ReadoutOf(shown, pace_));
+  view_.Announce(Shown(shown));
+}
+
+void Face::ReviewPending() {
+  const Registers& held = registers();
+  std::vector<ClipId> clips;
+  if (const std::optional<std::size_t> op = FindOperatorKey(held.PendingOp)) {
+    clips = ReadoutOf(NumberToText(held.FirstOperand, DecimalSeparator()), pace_);
+    clips.push_back(PacedClip(kFaceKeys[*op].clip, pace_));
+  }
+  const std::vector<ClipId> display = ReadoutOf(held.DisplayText, pace_);
+  clips.insert(clips.end(), display.begin(), display.end());
+  if (!clips.empty()) view_.PlayClips(clips);
+  view_.Announce(HeldText());
 }
 
 void Face::ReadOut(const Command& key, bool failed) {
   std::vector<ClipId> clips;
   if (key.Face().clip != kNoClip) clips.push_back(key.Face().clip);
   if (failed) {
-    clips.push_back(kErrorClip);
+    clips.push_back(PacedClip(kErrorClip, pace_));
   } else if (key.Key().kind == KeyKind::Equals) {
-    const std::vector<ClipId> readout = ReadoutOf(registers().DisplayText);
+    const std::vector<ClipId> readout = ReadoutOf(registers().DisplayText, pace_);
     clips.insert(clips.end(), readout.begin(), readout.end());
   }
   if (clips.size() > 1) {
@@ -163,6 +214,8 @@ void Face::RunPaste() {
   // are keys, not text). A paste is one action: the keys run without a clip
   // each; the last key pressed sounds, once, then the display is shown once.
   // A key that fails ends the paste, after its sound and the display.
+  // One that ends with equals hands its result to the screen reader, as the
+  // key does.
   const std::string text = view_.ClipboardText();
   std::optional<Command> last;
   bool changed = false;
@@ -189,6 +242,7 @@ void Face::RunPaste() {
   }
   if (changed) ShowDisplay();
   if (failure) std::rethrow_exception(failure);
+  if (last->Key().kind == KeyKind::Equals) view_.Announce(Shown(registers().DisplayText));
 }
 
 void Face::RunCommand(Command command) {
@@ -197,10 +251,16 @@ void Face::RunCommand(Command command) {
       RunKey(command);
       break;
     case CommandKind::ReadDisplay:
-      if (!registers().DisplayText.empty()) view_.PlayClips(ReadoutOf(registers().DisplayText));
+      ReadDisplay();
+      break;
+    case CommandKind::ReviewPending:
+      ReviewPending();
       break;
     case CommandKind::ToggleReading:
       readingResults_ = !readingResults_;
+      break;
+    case CommandKind::ChoosePace:
+      pace_ = command.pace;
       break;
     case CommandKind::Greeting:
       view_.PlayClip(kGreetingClip);
@@ -251,6 +311,9 @@ void Face::OpenMenu(std::optional<Point> screen) {
   clicks_.Cancel();
   MenuChecks checks{};
   checks[MenuIndex("ReadResults1")] = readingResults_;
+  for (std::size_t i = 0; i < kMenu.size(); ++i) {
+    if (kMenu[i].command.kind == CommandKind::ChoosePace) checks[i] = kMenu[i].command.pace == pace_;
+  }
   const std::optional<std::size_t> chosen = view_.OpenMenu(screen, checks);
   // The menu has closed: the item's handler runs after it.
   if (chosen && *chosen < kMenuHandlers.size() && kMenuHandlers[*chosen]) (this->*kMenuHandlers[*chosen])();
@@ -303,8 +366,8 @@ bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
 
 bool Face::CharacterTyped(char32_t c, Modifiers modifiers) {
   if (modifiers.control || modifiers.alt || !Printable(c)) return false;
-  if (c == U'r' || c == U'R') {
-    Execute(kReadDisplay);
+  if (c == U'r' || c == U'R' || c == U'p' || c == U'P') {
+    Execute(c == U'r' || c == U'R' ? kReadDisplay : kReviewPending);
     return true;
   }
   const std::optional<std::size_t> row = FindKeyByTyped(static_cast<char>(c));
@@ -352,5 +415,8 @@ void Face::Image19Click() { Execute(CommandAt("Image19")); }
 void Face::About1Click() { Execute(kMenu[MenuIndex("About1")].command); }
 void Face::Close1Click() { Execute(kMenu[MenuIndex("Close1")].command); }
 void Face::ReadResults1Click() { Execute(kMenu[MenuIndex("ReadResults1")].command); }
+void Face::ReadNormal1Click() { Execute(kMenu[MenuIndex("ReadNormal1")].command); }
+void Face::ReadFast1Click() { Execute(kMenu[MenuIndex("ReadFast1")].command); }
+void Face::ReadFastest1Click() { Execute(kMenu[MenuIndex("ReadFastest1")].command); }
 
 }  // namespace nimbrel::face

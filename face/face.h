@@ -18,6 +18,14 @@
 // register change, then the display (Label1's caption). With reading on, what
 // a key says depends on how it ends, so its operation runs first and then one
 // sound: its clip, followed by the result or the word "error".
+//
+// Two voices: the calculator's own (its clips) and the user's screen reader.
+// A result (the equals key, R) and what the calculator holds (P) are always
+// handed to the screen reader, which speaks and brailles them in the user's
+// language; the own voice reads results only while reading is on, which
+// nothing turns on but the user, so the two never talk over each other
+// unless asked to. A key that fails hands the screen reader nothing: the
+// error box that follows is read as it opens.
 
 #include <array>
 #include <cstddef>
@@ -48,6 +56,10 @@ class FaceView {
   // Starts clips one after another as one sound, each word cut to where it
   // sounds (sound/sequence.h); it cuts and is cut as a clip is.
   virtual void PlayClips(const std::vector<ClipId>& clips) = 0;
+  // Hands `text` (UTF-8) to the platform's screen readers as news of the
+  // window, to be spoken and shown on a braille display while the focus stays
+  // where it is. The same text twice in a row is news twice.
+  virtual void Announce(std::string_view text) = 0;
   // The keyboard's focus is now on `control` (one of kReadingOrder): the
   // focus mark goes round it while the window has the keyboard, and the
   // platform's screen readers are told.
@@ -101,6 +113,17 @@ class Face {
   // whose operation ends in the error box by the word "error" before the box.
   bool ReadingResults() const { return readingResults_; }
   void SetReadingResults(bool on) { readingResults_ = on; }
+  // How fast the own voice reads out (results, R, P): Normal at the start.
+  // The keys' own clips keep their pace.
+  Pace ReadingPace() const { return pace_; }
+  void SetReadingPace(Pace pace) { pace_ = pace; }
+
+  // What the calculator holds, as a screen reader is told it: the pending
+  // operand and operator, when an operator is pending, then the display.
+  //   1 2 + 3   "12 plus 3"       (Arabic: "12 زائد 3")
+  //   4         "4"
+  //   at start  "Empty"
+  std::string HeldText() const;
 
   // Where a control lies now: labels as sized to their text, the others as
   // stored.
@@ -145,7 +168,8 @@ class Face {
   // it; with Ctrl or Alt it is a shortcut, not typed). Printable ASCII that
   // types a key presses it, as a click does; held down, a key repeats as
   // repeated clicks would. R reads the display out, whether reading results
-  // is on or off. Returns whether it typed a key or R.
+  // is on or off, and P says what the calculator holds (HeldText) in both
+  // voices. Returns whether it typed a key, R or P.
   bool CharacterTyped(char32_t c, Modifiers modifiers);
 
   // What a screen reader is told of a control, in SpokenLanguage(): a
@@ -182,6 +206,9 @@ class Face {
   void About1Click();
   void Close1Click();
   void ReadResults1Click();
+  void ReadNormal1Click();
+  void ReadFast1Click();
+  void ReadFastest1Click();
 
  private:
   // Steps of the commands; they throw what a key operation throws.
@@ -191,22 +218,30 @@ class Face {
   void ShowDisplay();
   // The one sound of a key that ran (or failed) while reading is on.
   void ReadOut(const Command& key, bool failed);
+  // R and P: the display, or what the calculator holds, in both voices.
+  void ReadDisplay();
+  void ReviewPending();
+  // A display text, or the word for an empty one, for a screen reader.
+  std::string Shown(std::string_view display) const;
 
   FaceView& view_;
   Calculator calculator_;
   bool rightToLeft_;
   Language language_;
   bool readingResults_ = false;
+  Pace pace_ = Pace::Normal;
   std::array<Box, kStoredOrder.size()> bounds_{};
   ClickRule clicks_;
   std::size_t focus_;
 };
 
-// The clips that read a display text out, character by character: a digit's
-// clip (clip 10 for 0), the minus sign, the exponent mark and, for any other
-// character, the decimal separator. An empty display reads as nothing.
-//   ReadoutOf("-1.5E-7")  18 1 17 5 19 18 7
-std::vector<ClipId> ReadoutOf(std::string_view display);
+// The clips that read a display text out, character by character, at
+// `pace` (PacedClip): a digit's clip (clip 10 for 0), the minus sign, the
+// exponent mark and, for any other character, the decimal separator. An
+// empty display reads as nothing.
+//   ReadoutOf("-1.5E-7")              18 1 17 5 19 18 7
+//   ReadoutOf("15", Pace::Fastest)    39 43
+std::vector<ClipId> ReadoutOf(std::string_view display, Pace pace = Pace::Normal);
 
 // The error box's text for an error that ended a command: the calculator's
 // errors by their message with the final full stop (ErrorBoxText), any other

@@ -124,16 +124,40 @@ constexpr std::optional<std::size_t> FindKeyByTyped(char c) {
   return std::nullopt;
 }
 
+// The row of kFaceKeys (and kKeypad) of the operator key that stores `op` in
+// PendingOp; nothing for kOpNone.
+//   FindOperatorKey(kOpAdd)   the row of "+"
+constexpr std::optional<std::size_t> FindOperatorKey(std::int32_t op) {
+  for (std::size_t i = 0; i < kKeypad.size(); ++i) {
+    if (op != kOpNone && kKeypad[i].kind == KeyKind::Operator && kKeypad[i].op == op) return i;
+  }
+  return std::nullopt;
+}
+
 // What the user can ask of the face: a key of the keypad (by its row in
 // kKeypad and kFaceKeys), the greeting (the figure and the menu's About),
 // the end (the Exit word and the menu's Exit), hearing the display read
-// out, turning the reading of results on or off, and copying the display to
-// the clipboard or typing the clipboard's keys.
-enum class CommandKind : std::uint8_t { None, Key, Greeting, Exit, ReadDisplay, ToggleReading, Copy, Paste };
+// out, hearing what the calculator holds (the pending operand and operator,
+// then the display), turning the reading of results on or off and choosing
+// its pace, and copying the display to the clipboard or typing the
+// clipboard's keys.
+enum class CommandKind : std::uint8_t {
+  None,
+  Key,
+  Greeting,
+  Exit,
+  ReadDisplay,
+  ReviewPending,
+  ToggleReading,
+  ChoosePace,
+  Copy,
+  Paste
+};
 
 struct Command {
   CommandKind kind = CommandKind::None;
-  std::uint8_t key = 0;  // the row in kKeypad, for Key
+  std::uint8_t key = 0;      // the row in kKeypad, for Key
+  Pace pace = Pace::Normal;  // for ChoosePace
 
   constexpr const KeyRow& Key() const { return kKeypad[key]; }
   constexpr const FaceKey& Face() const { return kFaceKeys[key]; }
@@ -143,7 +167,11 @@ struct Command {
 inline constexpr Command kGreeting{CommandKind::Greeting};
 inline constexpr Command kExit{CommandKind::Exit};
 inline constexpr Command kReadDisplay{CommandKind::ReadDisplay};
+inline constexpr Command kReviewPending{CommandKind::ReviewPending};
 inline constexpr Command kToggleReading{CommandKind::ToggleReading};
+inline constexpr Command kReadNormally{CommandKind::ChoosePace, 0, Pace::Normal};
+inline constexpr Command kReadFast{CommandKind::ChoosePace, 0, Pace::Fast};
+inline constexpr Command kReadFastest{CommandKind::ChoosePace, 0, Pace::Fastest};
 inline constexpr Command kCopy{CommandKind::Copy};
 inline constexpr Command kPaste{CommandKind::Paste};
 
@@ -296,24 +324,32 @@ inline constexpr std::array<std::size_t, kKeypad.size()> kKeypadHotspots = [] {
   return at;
 }();
 
-// PopupMenu1: About, a separator, Exit; then a separator and the checkable
-// item that turns the reading of results on and off. The captions are the
-// face's own Arabic words; `spokenName` is what a screen reader calls the
-// item, in English, translated like the controls' names (accessible.h).
+// PopupMenu1: About, a separator, Exit; then a separator, the checkable
+// item that turns the reading of results on and off, and the three paces of
+// reading as radio items, one of them checked. The captions are the face's
+// own Arabic words; `spokenName` is what a screen reader calls the item, in
+// English, translated like the controls' names (accessible.h).
+enum class MenuCheck : std::uint8_t { None, Check, Radio };
+
 struct MenuItem {
-  std::string_view name;  // About1, N1, Close1, N2, ReadResults1
+  std::string_view name;  // About1, N1, Close1, N2, ReadResults1, ReadNormal1, ...
   std::string_view caption;
   std::string_view spokenName;
   Command command;  // None for a separator
-  bool checkable = false;
+  MenuCheck check = MenuCheck::None;
+
+  constexpr bool Checkable() const { return check != MenuCheck::None; }
 };
 
-inline constexpr std::array<MenuItem, 5> kMenu = {{
+inline constexpr std::array<MenuItem, 8> kMenu = {{
     {"About1", "حول", "About", kGreeting},
     {"N1", "", "", {}},
     {"Close1", "خروج", "Exit", kExit},
     {"N2", "", "", {}},
-    {"ReadResults1", "قراءة النتائج", "Read results aloud", kToggleReading, true},
+    {"ReadResults1", "قراءة النتائج", "Read results aloud", kToggleReading, MenuCheck::Check},
+    {"ReadNormal1", "سرعة عادية", "Normal speed", kReadNormally, MenuCheck::Radio},
+    {"ReadFast1", "سريعة", "Fast", kReadFast, MenuCheck::Radio},
+    {"ReadFastest1", "الأسرع", "Fastest", kReadFastest, MenuCheck::Radio},
 }};
 
 // Which items of kMenu wear a check mark now.

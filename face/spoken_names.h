@@ -34,6 +34,10 @@ std::string_view Translated(SpokenName name, Language language);
 //   DisplayName("15", Language::English)   "Display, 15"
 std::string DisplayName(std::string_view shown, Language language);
 
+// What an empty display is called when a screen reader is told what it
+// shows (at the start, before any key).
+inline constexpr SpokenName kEmptyDisplay = {kFaceContext, "Empty"};
+
 // What pressing a key, the figure or the Exit word is called.
 inline constexpr SpokenName kPressAction = {kFaceContext, "Press"};
 

@@ -112,6 +112,26 @@
         <translation>قراءة النتائج بصوت مسموع</translation>
     </message>
     <message>
+        <source>Normal speed</source>
+        <extracomment>the context menu's first pace of reading aloud: the words at their own speed</extracomment>
+        <translation>سرعة عادية</translation>
+    </message>
+    <message>
+        <source>Fast</source>
+        <extracomment>the context menu's second pace of reading aloud</extracomment>
+        <translation>سريعة</translation>
+    </message>
+    <message>
+        <source>Fastest</source>
+        <extracomment>the context menu's fastest pace of reading aloud</extracomment>
+        <translation>الأسرع</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <extracomment>what the display shows before any key, as a screen reader is told it</extracomment>
+        <translation>فارغة</translation>
+    </message>
+    <message>
         <source>Greeting</source>
         <extracomment>the figure beside the keypad: a click plays the greeting</extracomment>
         <translation>ترحيب</translation>

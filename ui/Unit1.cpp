@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -153,7 +154,12 @@ void TForm1::MakePopupMenu1() {
     QAction* action = item.command.kind == face::CommandKind::None ? PopupMenu1->addSeparator()
                                                                    : PopupMenu1->addAction(FromUtf8(item.caption));
     action->setObjectName(FromUtf8(item.name));
-    action->setCheckable(item.checkable);
+    action->setCheckable(item.Checkable());
+    if (item.check == face::MenuCheck::Radio) {
+      // The paces: one of them is checked, drawn and told as radio items.
+      if (!paces_) paces_ = new QActionGroup(PopupMenu1);
+      paces_->addAction(action);
+    }
     menuItems_[i] = action;
   }
 }
@@ -174,6 +180,8 @@ face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
 void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
 void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
+
+void TForm1::Announce(std::string_view) {}
 
 void TForm1::ShowFocus(std::size_t control) {
   // Qt's focus follows, and with it the screen readers and the mark.

@@ -26,6 +26,7 @@
 #include "sound/clip_output.h"
 
 class QAction;
+class QActionGroup;
 class QMenu;
 
 namespace nimbrel {
@@ -55,6 +56,7 @@ class TForm1 : public QWidget, public face::FaceView {
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
   void PlayClips(const std::vector<ClipId>& clips) override;
+  void Announce(std::string_view text) override;
   void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
   std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
@@ -89,6 +91,7 @@ class TForm1 : public QWidget, public face::FaceView {
   std::array<QWidget*, face::kStoredOrder.size()> controls_{};  // in stored order
   QMenu* PopupMenu1 = nullptr;
   std::array<QAction*, face::kMenu.size()> menuItems_{};  // in kMenu's order
+  QActionGroup* paces_ = nullptr;                         // the paces' radio items
   FocusMark* focusMark_ = nullptr;
   std::unique_ptr<face::Face> face_;
   bool painted_ = false;

@@ -17,7 +17,6 @@
 #include "resources/assets.h"
 #include "ui/Unit1.h"
 #include "ui/app_title.h"
-#include "ui/screen_reader.h"
 #include "ui/session_bus.h"
 #include "ui/start_up.h"
 
@@ -76,9 +75,10 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationName(nimbrel::ApplicationTitle(qtArgv[0]));
 
   nimbrel::TForm1 Form1;
-  // Reading results aloud: asked for, or wanted because a screen reader runs.
-  if (answer.readResults) Form1.Face().SetReadingResults(true);
-  nimbrel::WhenScreenReaderRuns(&Form1, [&Form1] { Form1.Face().SetReadingResults(true); });
+  // Reading results aloud only when asked for: a screen reader that runs is
+  // told the results, and two voices at once would hide both.
+  Form1.Face().SetReadingResults(answer.readResults);
+  Form1.Face().SetReadingPace(answer.pace);
   QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
   Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
   startUp.Follow(Form1);

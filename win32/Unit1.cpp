@@ -96,6 +96,14 @@ void TForm1::MakePopupMenu1() {
                            ? AppendMenuW(popupMenu1_, MF_SEPARATOR, 0, nullptr)
                            : AppendMenuW(popupMenu1_, MF_STRING, CommandOf(i), caption.c_str());
     if (!added) throw std::runtime_error("the context menu could not be made");
+    if (item.check == face::MenuCheck::Radio) {
+      // The paces: checked with a dot, as one of a group.
+      MENUITEMINFOW radio{};
+      radio.cbSize = sizeof radio;
+      radio.fMask = MIIM_FTYPE;
+      radio.fType = MFT_STRING | MFT_RADIOCHECK;
+      SetMenuItemInfoW(popupMenu1_, CommandOf(i), FALSE, &radio);
+    }
   }
 }
 
@@ -182,6 +190,8 @@ void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
 void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
 
+void TForm1::Announce(std::string_view) {}
+
 void TForm1::ShowFocus(std::size_t control) {
   if (access_) access_->FocusMoved(control);
 }
@@ -195,7 +205,7 @@ void TForm1::ShowErrorBox(const std::string& text) {
 
 std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
   for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
-    if (face::kMenu[i].checkable) {
+    if (face::kMenu[i].Checkable()) {
       CheckMenuItem(popupMenu1_, CommandOf(i), MF_BYCOMMAND | (checks[i] ? MF_CHECKED : MF_UNCHECKED));
     }
   }

@@ -62,6 +62,7 @@ class TForm1 : public face::FaceView {
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
   void PlayClips(const std::vector<ClipId>& clips) override;
+  void Announce(std::string_view text) override;
   void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
   std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;

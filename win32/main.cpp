@@ -41,10 +41,10 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   try {
     application.Initialize();
     nimbrel::win32::TForm1 Form1(application);
-    // Reading results aloud: asked for, or wanted because a screen reader runs.
-    BOOL screenReader = FALSE;
-    SystemParametersInfoW(SPI_GETSCREENREADER, 0, &screenReader, 0);
-    if (answer.readResults || screenReader) Form1.Face().SetReadingResults(true);
+    // Reading results aloud only when asked for: a screen reader that runs
+    // is told the results, and two voices at once would hide both.
+    Form1.Face().SetReadingResults(answer.readResults);
+    Form1.Face().SetReadingPace(answer.pace);
     return application.Run(Form1.Handle());
   } catch (const std::exception& error) {
     // The window could not be made: said in a box, as there is no console.

@@ -180,20 +180,24 @@ for attempt in range(2):
         fail("the open menu is not a child of the window: index %d in %s" % (index, menu.parent))
     items = menu_items(menu)
     want = [("About", pyatspi.ROLE_MENU_ITEM), ("", pyatspi.ROLE_SEPARATOR), ("Exit", pyatspi.ROLE_MENU_ITEM),
-            ("", pyatspi.ROLE_SEPARATOR), ("Read results aloud", pyatspi.ROLE_MENU_ITEM)]
+            ("", pyatspi.ROLE_SEPARATOR), ("Read results aloud", pyatspi.ROLE_MENU_ITEM),
+            ("Normal speed", pyatspi.ROLE_MENU_ITEM), ("Fast", pyatspi.ROLE_MENU_ITEM), ("Fastest", pyatspi.ROLE_MENU_ITEM)]
     if items != want:
         fail("the menu's items are %s" % items)
     reading = menu[4]
     checked = reading.getState().contains(pyatspi.STATE_CHECKED)
     if checked != (attempt == 1):
         fail("the reading item is checked %s on opening %d" % (checked, attempt + 1))
+    paces = [item.getState().contains(pyatspi.STATE_CHECKED) for item in (menu[5], menu[6], menu[7])]
+    if paces != [True, False, False]:
+        fail("the paces are checked %s, not the normal one alone" % paces)
     if focused[-1].name != "About":
         fail("the menu opened with the focus on %r, not About" % focused[-1].name)
     press(reading)
     if not pump(10, lambda: not menu.getState().contains(pyatspi.STATE_SHOWING)):
         fail("the press action of the reading item did not close the menu")
-print("ok: Shift+F10 opens a popup menu, the window's last child, of About, Exit and Read results aloud,"
-      " the last checked while on;"
+print("ok: Shift+F10 opens a popup menu, the window's last child, of About, Exit, Read results aloud"
+      " (checked while on) and the three paces (the normal one checked);"
       " it opens on About; the press action turns reading on, and off again")
 
 # A zero divisor opens the error box, a window of its own that a screen

@@ -42,11 +42,20 @@ class RecordingView final : public FaceView {
     for (const ClipId clip : clips) line += " " + std::to_string(clip);
     log.push_back(line);
   }
+  void Announce(std::string_view text) override { log.push_back("tell " + std::string(text)); }
   void ShowFocus(std::size_t control) override { log.push_back("focus " + std::string(kStoredOrder[control].name)); }
   void ShowErrorBox(const std::string& text) override { log.push_back("box " + text); }
   std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) override {
     log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at corner");
     if (checks[MenuIndex("ReadResults1")]) log.back() += " (reading checked)";
+    // The paces' radio items, told when other than the first alone.
+    std::string paces;
+    for (std::size_t i = 0; i < kMenu.size(); ++i) {
+      if (kMenu[i].check == MenuCheck::Radio && checks[i]) {
+        paces += (paces.empty() ? "" : ", ") + std::string(kMenu[i].spokenName);
+      }
+    }
+    if (paces != "Normal speed") log.back() += " (" + paces + ")";
     return menuChoice;
   }
   void Close() override { log.push_back("close"); }
@@ -192,10 +201,10 @@ TEST_P(Keys, TypeAndNameKeys) {
 
 const KeyRow_ kKeyRows[] = {
     {"typed_sum_and_enter", "t:12+3 Enter",
-     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15"},
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15 | tell 15"},
     {"x_and_star_are_times", "t:2x3= t:*",
      "clip 2 | show 2 | clip 13 | show 0 | clip 3 | show 3 | clip 15 | show 6"
-     " | clip 13 | show 0"},
+     " | tell 6 | clip 13 | show 0"},
     {"escape_and_delete_clear", "t:5 Escape t:6 Delete", "clip 5 | show 5 | show 0 | clip 6 | show 6 | show 0"},
     {"letters_spaces_and_c_type_nothing", "t:abcC t:\x7f", ""},
     {"with_ctrl_a_character_is_a_shortcut", "Ctrl+t:7", ""},
@@ -208,7 +217,8 @@ const KeyRow_ kKeyRows[] = {
     {"shift_tab_goes_back_round", "Shift+Tab Space Shift+Tab Space", "focus Image19 | close | focus Image1 | clip 16"},
     {"space_with_a_modifier_is_no_press", "Tab Shift+Space Ctrl+Space", "focus Image33"},
     {"ctrl_tab_is_the_window_s", "Ctrl+Tab", ""},
-    {"enter_is_equals_wherever_the_focus_is", "t:2 Tab Enter", "clip 2 | show 2 | focus Image33 | clip 15 | show 0"},
+    {"enter_is_equals_wherever_the_focus_is", "t:2 Tab Enter",
+     "clip 2 | show 2 | focus Image33 | clip 15 | show 0 | tell 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Keys, ::testing::ValuesIn(kKeyRows),
@@ -232,8 +242,8 @@ const PasteRow kPasteRows[] = {
     {"empty", "", ""},
     {"garbage", "apples, pears\n\t\x01\x7f", ""},
     {"clear_keys_are_not_text", "\x1b\x7f", ""},
-    {"a_sum_sounds_once", "12+3=", "clip 15 | show 15"},
-    {"mixed", "1 2\n+\t3 = apples", "clip 15 | show 15"},
+    {"a_sum_sounds_once", "12+3=", "clip 15 | show 15 | tell 15"},
+    {"mixed", "1 2\n+\t3 = apples", "clip 15 | show 15 | tell 15"},
     {"arabic_digits_are_not_keys", "\u0661\u0662 7", "clip 7 | show 7"},
     {"a_failing_key_ends_it", "+5", "clip 11 | box '' is not a valid floating point value."},
     {"a_failure_after_keys", "9/0=12", "clip 15 | show 0 | box Floating point division by zero."},
@@ -251,7 +261,7 @@ TEST_F(FaceFixture, HugePasteSoundsOnceAndShowsOnce) {
   view.clipboard.clear();  // 777777777 + 2, 2^18 times
   for (int i = 0; i < (1 << 18); ++i) view.clipboard += "+2=";
   face.Execute(kPaste);
-  EXPECT_EQ(view.Log(), "clip 15 | show 778302065");
+  EXPECT_EQ(view.Log(), "clip 15 | show 778302065 | tell 778302065");
   view.log.clear();
   view.clipboard = std::string(1 << 20, 'z');
   face.Execute(kPaste);
@@ -459,41 +469,99 @@ struct ReadingRow {
   const char* name;
   bool reading;
   const char* keys;
-  const char* log;
+  const char* log;  // what the own voice says, and what the screen reader is told ("tell")
+  Pace pace = Pace::Normal;
 };
 
 class Reading : public FaceFixture, public ::testing::WithParamInterface<ReadingRow> {};
 
 // With reading on, a key's operation runs first, then one sound: its clip
-// and what follows it, each clip started once.
+// and what follows it, each clip started once, at the pace chosen. Results,
+// R and P go to the screen reader too, whether reading is on or off.
 TEST_P(Reading, ResultsAreReadAfterTheEqualsClip) {
   face.SetReadingResults(GetParam().reading);
+  face.SetReadingPace(GetParam().pace);
   Press(face, GetParam().keys);
   EXPECT_EQ(view.Log(), GetParam().log);
 }
 
 const ReadingRow kReadingRows[] = {
-    {"off_by_default_equals_only", false,
-     "t:12+3=", "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15"},
-    {"on_reads_the_result", true,
-     "t:12+3=", "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clips 15 1 5 | show 15"},
+    {"off_by_default_equals_only", false, "t:12+3=",
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clip 15 | show 15 | tell 15"},
+    {"on_reads_the_result", true, "t:12+3=",
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clips 15 1 5 | show 15 | tell 15"},
     {"on_enter_too", true, "t:7/4 Enter",
-     "clip 7 | show 7 | clip 14 | show 0 | clip 4 | show 4 | clips 15 1 17 7 5 | show 1.75"},
+     "clip 7 | show 7 | clip 14 | show 0 | clip 4 | show 4 | clips 15 1 17 7 5 | show 1.75 | tell 1.75"},
     {"on_other_keys_are_not_read", true, "t:5-", "clip 5 | show 5 | clip 12 | show 0"},
     {"on_clear_is_silent", true, "t:5 Escape", "clip 5 | show 5 | show 0"},
     {"on_a_failure_says_error", true, "t:+", "clips 11 20 | box '' is not a valid floating point value."},
     {"on_zero_divisor", true, "t:9/0=",
      "clip 9 | show 9 | clip 14 | show 0 | clip 10 | show 0 | clips 15 20 | box Floating point division by zero."},
     {"off_a_failure_is_silent_after_its_clip", false, "t:+", "clip 11 | box '' is not a valid floating point value."},
-    {"r_reads_the_display_off", false, "t:15r", "clip 1 | show 1 | clip 5 | show 15 | clips 1 5"},
+    {"r_reads_the_display_off", false, "t:15r", "clip 1 | show 1 | clip 5 | show 15 | clips 1 5 | tell 15"},
     {"r_reads_the_display_on", true, "t:2-7=R",
-     "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 18 5 | show -5 | clips 18 5"},
-    {"r_on_the_empty_display_says_nothing", true, "t:R", ""},
+     "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 18 5 | show -5 | tell -5 | clips 18 5 | tell -5"},
+    {"r_on_the_empty_display_tells_it_is_empty", true, "t:R", "tell Empty"},
     {"r_with_ctrl_is_no_key", false, "t:4 Ctrl+t:r", "clip 4 | show 4"},
+    // Off, whatever the pace, a result is the screen reader's alone.
+    {"off_the_result_goes_to_the_screen_reader", false,
+     "t:9*9=", "clip 9 | show 9 | clip 13 | show 0 | clip 9 | show 9 | clip 15 | show 81 | tell 81", Pace::Fastest},
+    {"the_same_result_twice_is_told_twice", false, "t:0= Enter",
+     "clip 10 | show 0 | clip 15 | show 0 | tell 0 | clip 15 | show 0 | tell 0"},
+    // The equals key's own clip keeps its pace; the words after it do not.
+    {"fast_result", true, "t:3/2=",
+     "clip 3 | show 3 | clip 14 | show 0 | clip 2 | show 2 | clips 15 21 35 25 | show 1.5 | tell 1.5", Pace::Fast},
+    {"fast_negative_result", true,
+     "t:2-7=", "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 36 25 | show -5 | tell -5", Pace::Fast},
+    {"fastest_result", true,
+     "t:6/3=", "clip 6 | show 6 | clip 14 | show 0 | clip 3 | show 3 | clips 15 40 | show 2 | tell 2", Pace::Fastest},
+    {"fastest_error", true, "t:+", "clips 11 56 | box '' is not a valid floating point value.", Pace::Fastest},
+    {"a_failing_equals_tells_nothing", false, "t:1/0=",
+     "clip 1 | show 1 | clip 14 | show 0 | clip 10 | show 0 | clip 15 | box Floating point division by zero."},
+    {"r_fast_whether_reading_or_not", false, "t:42R", "clip 4 | show 4 | clip 2 | show 42 | clips 24 22 | tell 42",
+     Pace::Fast},
+    // P: the pending operand and operator, then the display.
+    {"p_pending_sum", false, "t:12+3p",
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clips 1 2 11 3 | tell 12 plus 3"},
+    {"p_right_after_the_operator", false, "t:7/P",
+     "clip 7 | show 7 | clip 14 | show 0 | clips 7 14 10 | tell 7 divided by 0"},
+    {"p_nothing_pending_is_the_display", false, "t:5p", "clip 5 | show 5 | clips 5 | tell 5"},
+    {"p_at_the_start", false, "t:p", "tell Empty"},
+    // Equals keeps the operator, which a second equals repeats.
+    {"p_after_equals_holds_what_equals_repeats", false, "t:2*3=p",
+     "clip 2 | show 2 | clip 13 | show 0 | clip 3 | show 3 | clip 15 | show 6 | tell 6"
+     " | clips 2 13 6 | tell 2 times 6"},
+    {"p_fastest_negative", true, "t:1-5=-P",
+     "clip 1 | show 1 | clip 12 | show 0 | clip 5 | show 5 | clips 15 54 42 | show -4 | tell -4 | clip 12 | show 0"
+     " | clips 54 42 50 48 | tell -4 minus 0",
+     Pace::Fastest},
+    {"p_with_ctrl_is_no_key", false, "t:4 Ctrl+t:p", "clip 4 | show 4"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Reading, ::testing::ValuesIn(kReadingRows),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FaceVoices, HeldTextInTheUsersLanguage) {
+  RecordingView view;
+  Face arabic(view, true, Language::Arabic);
+  arabic.SetDecimalSeparator(",");
+  EXPECT_EQ(arabic.HeldText(), "فارغة");
+  Press(arabic, "t:3/2=-3");
+  EXPECT_EQ(arabic.HeldText(), "1,5 ناقص 3");
+  Press(arabic, "Enter");
+  EXPECT_EQ(view.log.back(), "tell -1,5");
+}
+
+TEST_F(FaceFixture, PacesAreRadioItems) {
+  EXPECT_EQ(face.ReadingPace(), Pace::Normal);
+  for (const char* item : {"ReadFastest1", "ReadFast1", "ReadNormal1"}) {
+    view.menuChoice = FindMenuItem(item);
+    face.OpenMenu(std::nullopt);
+    EXPECT_FALSE(face.ReadingResults()) << "a pace leaves reading as it was";
+  }
+  EXPECT_EQ(face.ReadingPace(), Pace::Normal);
+  EXPECT_EQ(view.Log(), "menu at corner | menu at corner (Fastest) | menu at corner (Fast)");
+}
 
 TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
   EXPECT_FALSE(face.ReadingResults());
@@ -512,7 +580,8 @@ TEST_F(FaceFixture, PasteIsReadAsItsLastKeyWouldBe) {
     face.Execute(kPaste);
   }
   EXPECT_EQ(view.Log(),
-            "clips 11 20 | box '' is not a valid floating point value. | clips 15 1 5 | show 15 | clip 4 | show 154");
+            "clips 11 20 | box '' is not a valid floating point value. | clips 15 1 5 | show 15 | tell 15 | clip 4 | "
+            "show 154");
   EXPECT_EQ(view.clipboard, "4");  // a paste leaves the clipboard as it was
 }
 
@@ -697,7 +766,8 @@ TEST(FaceNames, MenuAndActionInEitherLanguage) {
     items.emplace_back(english.MenuItemName(i));
     arabicItems.emplace_back(arabic.MenuItemName(i));
   }
-  EXPECT_EQ(items, (std::vector<std::string>{"About", "", "Exit", "", "Read results aloud"}));
+  EXPECT_EQ(items, (std::vector<std::string>{"About", "", "Exit", "", "Read results aloud", "Normal speed", "Fast",
+                                             "Fastest"}));
   for (std::size_t i = 0; i < kMenu.size(); ++i) EXPECT_EQ(arabicItems[i].empty(), items[i].empty()) << i;
   EXPECT_NE(arabicItems, items);
   EXPECT_EQ(english.MenuName(), "Menu");

@@ -12,19 +12,15 @@ window_setup "$@"
 visible_windows() { xdotool search --onlyvisible --pid "$calculator_pid" | wc -l; }
 has_windows() { test "$(visible_windows)" -ge "$1"; }
 
-# Picks an item of the context menu: 1 About, 2 Exit, 3 Read results aloud.
+# Picks an item of the context menu by the keyboard, as it opens without an
+# item chosen: 1 About, 2 Exit, 3 Read results aloud (Down skips the
+# separators).
 menu() {
   xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
   wait_for 10 has_windows 2 || fail "the context menu did not open"
-  local popup
-  popup=$(xdotool search --onlyvisible --pid "$calculator_pid" | grep -v "^$window\$" | head -1)
-  eval "$(xdotool getwindowgeometry --shell "$popup" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  # Three items between two thin separators: the first in the top sixth,
-  # the second in the middle, the third in the bottom sixth.
-  local y=$((Y + HEIGHT / 6))
-  (($1 == 2)) && y=$((Y + HEIGHT / 2))
-  (($1 == 3)) && y=$((Y + HEIGHT * 5 / 6))
-  xdotool mousemove --sync $((X + WIDTH / 2)) "$y" click 1
+  local keys=()
+  for ((i = 0; i < $1; i++)); do keys+=(Down); done
+  xdotool key --delay 60 "${keys[@]}" Return
 }
 
 start_server

@@ -11,8 +11,8 @@ window_setup "$@"
 
 now_ms() { length_ms "$1"; }
 
-# Picks the context menu's third item, Read results aloud (below About, Exit
-# and two thin separators).
+# Picks the context menu's third item, Read results aloud (below About and
+# Exit; Down skips the separators), by the keyboard.
 menu_read_results() {
   xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
   local popup=
@@ -22,8 +22,7 @@ menu_read_results() {
     sleep 0.1
   done
   [[ -n $popup ]] || fail "the context menu did not open"
-  eval "$(xdotool getwindowgeometry --shell "$popup" | grep -E '^(X|Y|WIDTH|HEIGHT)=')"
-  xdotool mousemove --sync $((X + WIDTH / 2)) $((Y + HEIGHT * 5 / 6)) click 1
+  xdotool key --delay 60 Down Down Down Return
 }
 
 start_server

@@ -11,13 +11,14 @@
 namespace nimbrel::face {
 namespace {
 
-enum class Answer { Start, StartReading, Version, Usage, Refused };
+enum class Answer { Start, StartReading, Version, Usage, Refused, UnknownPace };
 
 struct ArgumentsRow {
   const char* name;
   std::vector<const char*> arguments;
   Answer answer;
-  std::string refused;  // the argument the error names
+  std::string refused;       // the argument, or the pace, the error names
+  Pace pace = Pace::Normal;  // StartReading's
 };
 
 class CommandLineTable : public ::testing::TestWithParam<ArgumentsRow> {};
@@ -30,6 +31,7 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
     case Answer::StartReading:
       EXPECT_TRUE(answer.start);
       EXPECT_EQ(answer.readResults, row.answer == Answer::StartReading);
+      EXPECT_EQ(answer.pace, row.pace);
       EXPECT_EQ(answer.output, "");
       EXPECT_EQ(answer.error, "");
       break;
@@ -42,8 +44,10 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
     case Answer::Usage:
       EXPECT_FALSE(answer.start);
       EXPECT_EQ(answer.status, 0);
-      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--read-results] [--help | --version]\n", 0), 0u) << answer.output;
-      EXPECT_NE(answer.output.find("\n  --read-results "), std::string::npos) << answer.output;
+      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--read-results[=PACE]] [--help | --version]\n", 0), 0u)
+          << answer.output;
+      EXPECT_NE(answer.output.find("\n  --read-results[=PACE] "), std::string::npos) << answer.output;
+      EXPECT_NE(answer.output.find("P says what the calculator holds"), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("\n  --help "), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("\n  --version "), std::string::npos) << answer.output;
       EXPECT_EQ(answer.error, "");
@@ -54,6 +58,13 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
       EXPECT_EQ(answer.output, "");
       EXPECT_EQ(answer.error, "nimbrel: unknown argument '" + row.refused + "' (try --help)\n");
       break;
+    case Answer::UnknownPace:
+      EXPECT_FALSE(answer.start);
+      EXPECT_EQ(answer.status, 2);
+      EXPECT_EQ(answer.output, "");
+      EXPECT_EQ(answer.error,
+                "nimbrel: unknown pace '" + row.refused + "' for --read-results (normal, fast or fastest)\n");
+      break;
   }
 }
 
@@ -62,7 +73,16 @@ const ArgumentsRow kArgumentsRows[] = {
     {"read_results", {"--read-results"}, Answer::StartReading, ""},
     {"read_results_twice", {"--read-results", "--read-results"}, Answer::StartReading, ""},
     {"help_wins_over_reading", {"--read-results", "--help"}, Answer::Usage, ""},
-    {"read_results_with_a_value", {"--read-results=yes"}, Answer::Refused, "--read-results=yes"},
+    {"read_results_normal", {"--read-results=normal"}, Answer::StartReading, ""},
+    {"read_results_fast", {"--read-results=fast"}, Answer::StartReading, "", Pace::Fast},
+    {"read_results_fastest", {"--read-results=fastest"}, Answer::StartReading, "", Pace::Fastest},
+    {"the_last_pace_wins", {"--read-results=fastest", "--read-results=fast"}, Answer::StartReading, "", Pace::Fast},
+    {"alone_after_a_pace_is_normal", {"--read-results=fast", "--read-results"}, Answer::StartReading, ""},
+    {"read_results_with_another_value", {"--read-results=yes"}, Answer::UnknownPace, "yes"},
+    {"read_results_with_no_value", {"--read-results="}, Answer::UnknownPace, ""},
+    {"a_pace_is_lower_case", {"--read-results=Fast"}, Answer::UnknownPace, "Fast"},
+    {"help_wins_over_a_pace", {"--read-results=fast", "--help"}, Answer::Usage, ""},
+    {"read_results_with_a_suffix", {"--read-resultsx"}, Answer::Refused, "--read-resultsx"},
     {"version", {"--version"}, Answer::Version, ""},
     {"version_twice", {"--version", "--version"}, Answer::Version, ""},
     {"help", {"--help"}, Answer::Usage, ""},

@@ -245,7 +245,8 @@ void TestMouse::menuItems() {
   });
   f.Click(QPoint(480, 200), Qt::RightButton);
   QTRY_VERIFY(f.expectationsMet());
-  QCOMPARE(shown, QStringList({"About1|حول", "N1|-", "Close1|خروج", "N2|-", "ReadResults1|قراءة النتائج"}));
+  QCOMPARE(shown, QStringList({"About1|حول", "N1|-", "Close1|خروج", "N2|-", "ReadResults1|قراءة النتائج",
+                               "ReadNormal1|سرعة عادية", "ReadFast1|سريعة", "ReadFastest1|الأسرع"}));
   QCOMPARE(!f.form->isVisible(), closes);
   QCOMPARE(f.clips, clips);
   QVERIFY(!f.clipWhileMenuOpen);
