@@ -2,10 +2,10 @@
 # The release files come out bit for bit the same from the same commit,
 # wherever and whenever they are built: the commit checked out twice, in two
 # folders of different names and depths, each built as a release is (README,
-# "Installing") in its own build folder, without ccache, under a different
-# time zone, umask, locale and clock; then every release file compared. A file
-# that differs is named and shown with diffoscope, and a program that names
-# the folder it was built in is named too.
+# "Checking a release") in its own build folder, one inside its tree and one
+# outside, without ccache, under a different time zone, umask, locale and
+# clock; then every release file compared. A file that differs is named and
+# shown with diffoscope, and one that names a folder of its build too.
 #   reproducible_test.sh SOURCE_DIR WORK_DIR
 # WORK_DIR is emptied first; it is removed when the builds agree and kept for
 # looking at when they do not (the report is WORK_DIR/diffoscope.txt).
@@ -30,10 +30,13 @@ rm -rf "$work"
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
-# Two folders that share nothing of their names but the root, at depths 2
-# and 4 below it.
+# Two copies in folders that share nothing of their names but the root, at
+# depths 2 and 4 below it. The first is built in its build/ as the README
+# does it, the second in a build folder outside it, at depth 3.
 first=$work/copy-one/nimbrel
 second=$work/copy-two/placed/deeper/nimbrel-tree
+first_build=$first/build
+second_build=$work/release-build/of-the/second-copy
 for copy in "$first" "$second"; do
   git clone --quiet --shared --no-checkout "$source_dir" "$copy"
   git -C "$copy" -c advice.detachedHead=false checkout --quiet --detach "$commit"
@@ -50,14 +53,14 @@ localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
 # edition configured as the full build configures its build/windows
 # (tests/wine), of which a release takes the programs and the installer.
 build_release() {
-  local copy=$1
+  local copy=$1 build=$2
   cd "$copy"
-  cmake --preset default -DBUILD_TESTING=OFF >/dev/null
-  cmake --build build --target nimbrel compressed_docs
-  (cd build && cpack -G DEB >/dev/null)
-  cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64-x86_64.cmake" \
+  cmake --preset default -B "$build" -DBUILD_TESTING=OFF >/dev/null
+  cmake --build "$build" --target nimbrel compressed_docs
+  (cd "$build" && cpack -G DEB >/dev/null)
+  cmake -S . -B "$build/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64-x86_64.cmake" \
     -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DNIMBREL_MAKENSIS="$(command -v makensis)" >/dev/null
-  cmake --build build/windows --target Nimbrel calc-keys calc-conv installer
+  cmake --build "$build/windows" --target Nimbrel calc-keys calc-conv installer
 }
 
 # Nothing of the calling shell's compiler set-up: no ccache, whose cache could
@@ -65,54 +68,57 @@ build_release() {
 clean_env=(env -u CMAKE_CXX_COMPILER_LAUNCHER -u CMAKE_C_COMPILER_LAUNCHER -u SOURCE_DATE_EPOCH -u LANG
   -u LANGUAGE -u LC_ALL -u LOCPATH CCACHE_DISABLE=1)
 start=$SECONDS
-(umask 022 && "${clean_env[@]}" TZ=UTC LC_ALL=C.UTF-8 bash -c "$(declare -f build_release); build_release '$first'") \
-  >"$work/first.log" 2>&1 &
+(umask 022 && "${clean_env[@]}" TZ=UTC LC_ALL=C.UTF-8 \
+  bash -c "$(declare -f build_release); build_release '$first' '$first_build'") >"$work/first.log" 2>&1 &
 first_pid=$!
 # The second build's clock runs 400 days and 7 hours (9607 h) ahead, and its
 # time zone is 14 hours from UTC: a date taken from the clock differs in
 # every part.
 (umask 002 && "${clean_env[@]}" TZ=Pacific/Kiritimati LOCPATH="$locales" LC_ALL=de_DE.UTF-8 \
-  faketime -f '+9607h' bash -c "$(declare -f build_release); build_release '$second'") \
+  faketime -f '+9607h' bash -c "$(declare -f build_release); build_release '$second' '$second_build'") \
   >"$work/second.log" 2>&1 &
 second_pid=$!
 wait "$first_pid" || { tail -n 30 "$work/first.log" >&2; fail "the first build failed ($work/first.log)"; }
 wait "$second_pid" || { tail -n 30 "$work/second.log" >&2; fail "the second build failed ($work/second.log)"; }
 echo "both builds took $((SECONDS - start)) s"
 
-# The release files, and the programs inside the Debian package unpacked, so
-# that a difference is named by the file it lies in.
+# The release files, and the program inside the Debian package unpacked, so
+# that a difference is named by the file it lies in; the unstripped program
+# too, whose debugging information then serves either. Named from the build
+# folder.
 version=$(sed -n 's/^project(Nimbrel VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-release_files=(
-  build/nimbrel_${version}_amd64.deb
-  build/windows/bin/Nimbrel.exe
-  build/windows/bin/calc-keys.exe
-  build/windows/bin/calc-conv.exe
-  build/windows/Nimbrel-${version}-setup.exe
+compared=(
+  nimbrel_${version}_amd64.deb
+  unpacked/usr/bin/nimbrel
+  bin/nimbrel
+  windows/bin/Nimbrel.exe
+  windows/bin/calc-keys.exe
+  windows/bin/calc-conv.exe
+  windows/Nimbrel-${version}-setup.exe
 )
-for copy in "$first" "$second"; do
-  dpkg-deb -x "$copy/build/nimbrel_${version}_amd64.deb" "$copy/unpacked"
+for build in "$first_build" "$second_build"; do
+  dpkg-deb -x "$build/nimbrel_${version}_amd64.deb" "$build/unpacked"
 done
-# The unstripped program too: the same debugging information serves either.
-compared=("${release_files[@]}" unpacked/usr/bin/nimbrel build/bin/nimbrel)
 
 status=0
 for file in "${compared[@]}"; do
-  [[ -f $first/$file && -f $second/$file ]] || { echo "FAIL: $file was not built" >&2; status=1; continue; }
-  for copy in "$first" "$second"; do
-    if grep -q -a -F -e "$copy" -e "${copy#"$work"/}" "$copy/$file"; then
-      echo "FAIL: $file names the folder it was built in, $copy" >&2
+  [[ -f $first_build/$file && -f $second_build/$file ]] || { echo "FAIL: $file was not built" >&2; status=1; continue; }
+  # Either build's folders, whole or below the common root.
+  for folder in "$first" "$first_build" "$second" "$second_build"; do
+    if grep -q -a -F -e "$folder" -e "${folder#"$work"/}" "$first_build/$file" "$second_build/$file"; then
+      echo "FAIL: $file names the folder it was built in, ${folder#"$work"/}" >&2
       status=1
     fi
   done
-  if cmp -s "$first/$file" "$second/$file"; then
-    printf '%s  %s\n' "$(sha256sum <"$first/$file" | cut -d' ' -f1)" "$file"
+  if cmp -s "$first_build/$file" "$second_build/$file"; then
+    printf '%s  %s\n' "$(sha256sum <"$first_build/$file" | cut -d' ' -f1)" "$file"
   else
     echo "FAIL: $file differs between the two builds" >&2
     status=1
     # Only the files that differ, each report cut at 200 kB, its start shown.
     report=$work/report.txt
     (cd "$work" && timeout 600 diffoscope --no-progress --max-text-report-size 200000 --text "$report" \
-      "${first#"$work"/}/$file" "${second#"$work"/}/$file") || true
+      "${first_build#"$work"/}/$file" "${second_build#"$work"/}/$file") || true
     sed -n 1,200p "$report"
     cat "$report" >>"$work/diffoscope.txt"
   fi
