@@ -63,6 +63,12 @@ add_compile_options(
   "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_SOURCE_DIR}=.>"
   "$<$<COMPILE_LANGUAGE:C,CXX>:-ffile-prefix-map=${PROJECT_BINARY_DIR}=build>")
 
+# Qt's moc includes a header in the code it writes by a path from its build
+# folder (../../../../ui/Unit1.h), which no prefix map names and which runs
+# through the tree's own folder when the build folder lies outside it; by
+# the path below an include directory (ui/Unit1.h) it is the same anywhere.
+set(CMAKE_AUTOMOC_PATH_PREFIX ON)
+
 # A Windows image carries the time it was linked, unless told to write zero
 # there (Windows reads nothing from that field).
 if(WIN32)
