@@ -36,4 +36,19 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, fonts-hosny-amiri, fonts-dejavu-core")
 
+# The same package from the same commit, whoever makes it (README, "Checking a
+# release"): every time in it is the commit's (CPack reads SOURCE_DATE_EPOCH
+# when it runs, cmake/Reproducible.cmake has the value), and no mode in it
+# comes from the umask: the folders CPack makes for the files are 755, and
+# the package's own three members 644, as dpkg-deb stores them.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_BINARY_DIR}/CPackTime.cmake)
+file(CONFIGURE OUTPUT ${CPACK_PROJECT_CONFIG_FILE} CONTENT [[
+if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
+  set(ENV{SOURCE_DATE_EPOCH} @NIMBREL_SOURCE_DATE_EPOCH@)
+endif()
+]] @ONLY)
+set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebMemberModes.cmake)
+
 include(CPack)

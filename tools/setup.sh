@@ -31,6 +31,7 @@ test_packages=(
   libstb-dev  # the PNG reader of the Windows edition (stb_image.h)
   wine wine64 locales  # running them, under the users' locales too
   nsis  # the Windows installer
+  diffoscope faketime  # two release builds compared, one under a clock set ahead
 )
 
 wanted=("${run_packages[@]}")
