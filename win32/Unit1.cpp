@@ -190,7 +190,9 @@ void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
 void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
 
-void TForm1::Announce(std::string_view) {}
+void TForm1::Announce(std::string_view text) {
+  if (access_) access_->Announce(text);
+}
 
 void TForm1::ShowFocus(std::size_t control) {
   if (access_) access_->FocusMoved(control);

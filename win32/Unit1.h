@@ -9,10 +9,11 @@
 // messages into calls of the Face it owns (the left button in client
 // coordinates, the menu's requests, keys, the locale's changes) and carries
 // out what the Face asks (a label's caption and place, a clip through
-// PlaySoundA, the keyboard's focus, the error box, the menu, the clipboard,
-// closing). Every click travels one road: hotspot -> Face (its click
-// handler) -> clip -> key operation -> caption of Label1; screen readers
-// reach the same handlers through the face (face_access.h).
+// PlaySoundA, the keyboard's focus, news for screen readers, the error box,
+// the menu, the clipboard, closing). Every click travels one road:
+// hotspot -> Face (its click handler) -> clip -> key operation -> caption of
+// Label1; screen readers reach the same handlers through the face
+// (face_access.h).
 
 #include <windows.h>
 

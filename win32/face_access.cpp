@@ -1,13 +1,16 @@
 #include "win32/face_access.h"
 
 #include <oleacc.h>
+#include <uiautomationcore.h>
 
 #include <cstdlib>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "face/accessible.h"
+#include "win32/com_object.h"
 #include "win32/face_paint.h"
 #include "win32/system_library.h"
 
@@ -27,12 +30,13 @@ struct Com {
   decltype(&CoUninitialize) coUninitialize = nullptr;
   decltype(&CoDisconnectObject) coDisconnectObject = nullptr;
   decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
+  decltype(&SysFreeString) sysFreeString = nullptr;
   decltype(&LresultFromObject) lresultFromObject = nullptr;
   decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
 
   bool Ready() const {
-    return coInitializeEx && coUninitialize && coDisconnectObject && sysAllocStringLen && lresultFromObject &&
-           createStdAccessibleObject;
+    return coInitializeEx && coUninitialize && coDisconnectObject && sysAllocStringLen && sysFreeString &&
+           lresultFromObject && createStdAccessibleObject;
   }
 };
 
@@ -48,11 +52,44 @@ const Com& LoadCom() {
     loaded.coUninitialize = ole32->Find<decltype(CoUninitialize)>("CoUninitialize");
     loaded.coDisconnectObject = ole32->Find<decltype(CoDisconnectObject)>("CoDisconnectObject");
     loaded.sysAllocStringLen = oleaut32->Find<decltype(SysAllocStringLen)>("SysAllocStringLen");
+    loaded.sysFreeString = oleaut32->Find<decltype(SysFreeString)>("SysFreeString");
     loaded.lresultFromObject = oleacc->Find<decltype(LresultFromObject)>("LresultFromObject");
     loaded.createStdAccessibleObject = oleacc->Find<decltype(CreateStdAccessibleObject)>("CreateStdAccessibleObject");
     return loaded;
   }();
   return com;
+}
+
+// UI Automation's notification, declared here: the compiler's headers have
+// neither the function nor its enumerations (uiautomationcore.h of the
+// Windows SDK gives their values).
+constexpr int kNotificationKindActionCompleted = 2;
+constexpr int kNotificationProcessingImportantMostRecent = 1;
+using RaiseNotificationFunction = HRESULT WINAPI(IRawElementProviderSimple* provider, int kind, int processing,
+                                                 BSTR displayString, BSTR activityId);
+using HostProviderFunction = HRESULT WINAPI(HWND window, IRawElementProviderSimple** provider);
+constexpr wchar_t kNewsActivity[] = L"Nimbrel.Result";
+
+// uiautomationcore.dll, loaded from the system folder on the first news.
+// Ready with both calls: Windows before 10 (1709) and Wine 8 lack the
+// notification, and the news then goes out through MSAA alone.
+struct Uia {
+  HostProviderFunction* hostProviderFromHwnd = nullptr;
+  RaiseNotificationFunction* raiseNotificationEvent = nullptr;
+
+  bool Ready() const { return hostProviderFromHwnd && raiseNotificationEvent; }
+};
+
+const Uia& LoadUia() {
+  static const Uia uia = [] {
+    // Never freed: the host provider may live on in the DLL.
+    const auto* core = new SystemLibrary(L"uiautomationcore.dll");
+    Uia loaded;
+    loaded.hostProviderFromHwnd = core->Find<HostProviderFunction>("UiaHostProviderFromHwnd");
+    loaded.raiseNotificationEvent = core->Find<RaiseNotificationFunction>("UiaRaiseNotificationEvent");
+    return loaded;
+  }();
+  return uia;
 }
 
 // VariantInit's: a VARIANT holding nothing.
@@ -101,29 +138,11 @@ POINT CenterOf(const face::Box& box) { return {box.x + box.width / 2, box.y + bo
 // The client of the face window, to a screen reader. It lives as long as
 // anyone holds it; once the window is gone (Detach) every call answers that
 // the object is no longer there.
-class FaceAccessible final : public IAccessible {
+class FaceAccessible final : public ComObject<IAccessible, IDispatch> {
  public:
   explicit FaceAccessible(FaceAccess& access) : access_(&access) {}
 
   void Detach() { access_ = nullptr; }
-
-  // IUnknown
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-    if (!out) return E_POINTER;
-    if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) || iid == __uuidof(IAccessible)) {
-      *out = static_cast<IAccessible*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *out = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
-  ULONG STDMETHODCALLTYPE Release() override {
-    const LONG left = InterlockedDecrement(&references_);
-    if (left == 0) delete this;
-    return static_cast<ULONG>(left);
-  }
 
   // IDispatch: no type information; screen readers call IAccessible directly.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
@@ -183,8 +202,16 @@ class FaceAccessible final : public IAccessible {
     return Text(value, access_->Face().registers().DisplayText);
   }
 
+  // The news, on the control in focus when it came.
   HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* description) override {
-    return NoText(child, description);
+    if (!description) return E_POINTER;
+    *description = nullptr;
+    const Target target = Resolve(child);
+    if (FAILED(target.failure)) return target.failure;
+    const std::optional<std::wstring> news = target.control ? access_->NewsOn(*target.control) : std::nullopt;
+    if (!news) return DISP_E_MEMBERNOTFOUND;
+    *description = NewString(news->data(), news->size());
+    return *description ? S_OK : E_OUTOFMEMORY;
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return NoText(child, help); }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
@@ -398,7 +425,6 @@ class FaceAccessible final : public IAccessible {
     return best;
   }
 
-  LONG references_ = 1;
   FaceAccess* access_;
 };
 
@@ -440,21 +466,27 @@ bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
   }
 }
 
+bool FaceAccess::StartCom() {
+  const Com& com = LoadCom();
+  if (!com.Ready()) return false;
+  if (comStarted_) return true;
+  // Another apartment already set up on this thread serves as well.
+  const HRESULT started = com.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  comStarted_ = SUCCEEDED(started);
+  return comStarted_ || started == RPC_E_CHANGED_MODE;
+}
+
 LRESULT FaceAccess::GetObject(WPARAM wParam) {
   const Com& com = LoadCom();
-  if (!com.Ready()) return 0;  // no screen reader can be answered: the system's own object stands
-  if (!comStarted_) {
-    // Another apartment already set up on this thread serves as well.
-    const HRESULT started = com.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    if (FAILED(started) && started != RPC_E_CHANGED_MODE) return 0;
-    comStarted_ = SUCCEEDED(started);
-  }
+  // No screen reader can be answered without COM: the system's own object stands.
+  if (!StartCom()) return 0;
   if (!object_) object_ = new FaceAccessible(*this);
   const LRESULT result = com.lresultFromObject(__uuidof(IAccessible), wParam, object_);
   return result > 0 ? result : 0;
 }
 
 void FaceAccess::FocusMoved(std::size_t control) {
+  newsOn_.reset();
   InvalidateMark();
   marked_ = control;
   InvalidateMark();
@@ -473,10 +505,42 @@ void FaceAccess::PaintMark(HDC dc) const {
   if (HasKeyboardFocus()) PaintFocusMark(dc, marked_, scale_);
 }
 
-void FaceAccess::DisplayChanged() const {
+void FaceAccess::DisplayChanged() {
+  newsOn_.reset();
   const LONG display = ChildIdOf(face::kDisplay);
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, display);
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, display);
+}
+
+std::optional<std::wstring> FaceAccess::NewsOn(std::size_t control) const {
+  if (newsOn_ != control) return std::nullopt;
+  return news_;
+}
+
+void FaceAccess::Announce(std::string_view text) {
+  news_ = Wide(text);
+  newsOn_ = face_.Focus();
+  // Sent each time, whether the text changed or not.
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_, OBJID_CLIENT, ChildIdOf(*newsOn_));
+  RaiseNotification();
+}
+
+void FaceAccess::RaiseNotification() {
+  const Uia& uia = LoadUia();
+  if (!uia.Ready() || !StartCom()) return;
+  IRawElementProviderSimple* host = nullptr;
+  if (FAILED(uia.hostProviderFromHwnd(window_, &host)) || !host) return;
+  const Com& com = LoadCom();
+  BSTR display = NewString(news_.data(), news_.size());
+  BSTR activity = NewString(kNewsActivity, std::size(kNewsActivity) - 1);
+  // A new result replaces one not yet spoken.
+  if (display && activity) {
+    uia.raiseNotificationEvent(host, kNotificationKindActionCompleted, kNotificationProcessingImportantMostRecent,
+                               display, activity);
+  }
+  com.sysFreeString(display);
+  com.sysFreeString(activity);
+  host->Release();
 }
 
 }  // namespace nimbrel::win32

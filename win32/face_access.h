@@ -16,15 +16,33 @@
 //    then the other labels as static text that reads its caption. A press is
 //    queued: the screen reader's call returns at once, and the control's
 //    click handler runs on the one road, as a click does. Focus moves and
-//    the display's changes are announced with NotifyWinEvent.
+//    the display's changes are announced with NotifyWinEvent;
+//  - news for the user (a result, what the calculator holds) goes out two
+//    ways, the focus staying where it is. Narrator and NVDA read UI
+//    Automation's notification, raised for the window (Windows 10 1709 and
+//    later). For MSAA, which screen readers of every age read, the news is
+//    the accDescription of the control in focus, with a description change
+//    event on it: a screen reader speaks and brailles a change of the focus
+//    object's description, a listener hooked out of context receives it
+//    under Wine as on Windows, the event is sent for every piece of news
+//    (the same result twice is news twice), and the text can differ from
+//    every name on the face ("12 plus 3"). A live region change on the
+//    display would be read as the display's name instead. The news stays
+//    until the focus moves or the display changes, so the description of a
+//    key never reads an old result.
 //
-// COM and oleacc.dll, which hands the object out, are loaded from the system
-// folder when a screen reader first asks (oleacc.dll is not one of the DLLs
-// Windows keeps in its known list); the program imports neither.
+// COM, oleacc.dll, which hands the object out, and uiautomationcore.dll are
+// loaded from the system folder when first needed (neither DLL is one of
+// those Windows keeps in its known list); the program imports none of them.
+// A system without the notification (Windows before 1709, Wine 8) gets the
+// MSAA news alone.
 
 #include <windows.h>
 
 #include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "face/face.h"
 #include "win32/face_scale.h"
@@ -56,22 +74,31 @@ class FaceAccess {
   void PaintMark(HDC dc) const;
 
   // The display shows another text: screen readers are told.
-  void DisplayChanged() const;
+  void DisplayChanged();
   // The face's focus has moved to `control`: the mark follows, and screen
   // readers are told.
   void FocusMoved(std::size_t control);
+  // Hands `text` (UTF-8) to screen readers as news, the focus staying where
+  // it is.
+  void Announce(std::string_view text);
 
   // For the accessible object.
   HWND Window() const { return window_; }
   face::Face& Face() const { return face_; }
   const FaceScale& Scale() const { return scale_; }
   bool HasKeyboardFocus() const { return GetFocus() == window_; }
+  // The latest news, while `control` is where the focus was when it came;
+  // nothing otherwise.
+  std::optional<std::wstring> NewsOn(std::size_t control) const;
   // Presses a hotspot soon, from the message loop.
   void QueuePress(std::size_t control) const;
 
  private:
   void InvalidateMark() const;
+  // Starts COM on the window's thread, once; false when it cannot be had.
+  bool StartCom();
   LRESULT GetObject(WPARAM wParam);
+  void RaiseNotification();
 
   HWND window_;
   face::Face& face_;
@@ -79,6 +106,8 @@ class FaceAccess {
   std::size_t marked_;  // where the focus mark is drawn
   bool comStarted_ = false;
   FaceAccessible* object_ = nullptr;  // made on the first request, one reference held
+  std::wstring news_;
+  std::optional<std::size_t> newsOn_;  // the control in focus when the news came, until it is old
 };
 
 }  // namespace nimbrel::win32

@@ -17,6 +17,7 @@
 //                                N "none" where there is nothing
 //   msaa_probe focus             the child accFocus names: "ID NAME", or "none"
 //   msaa_probe name ID TEXT      waits until child ID is named TEXT
+//   msaa_probe description ID    child ID's description, or "none"
 //   msaa_probe watch MS          asks every MS ms what the display holds and
 //                                where the focus is, and prints a line when
 //                                either changed:
@@ -27,6 +28,8 @@
 //   msaa_probe events            prints "ready", then for each focus, name
 //                                and value change of the client, one line:
 //                                  focus|name|value ID "NAME" "VALUE"
+//                                and for each description change:
+//                                  description ID "NAME" "DESCRIPTION"
 //                                until it is ended
 //
 // Text is written as UTF-8. Exit status: 0 when it is as asked, 1 when it is
@@ -161,6 +164,14 @@ struct Client {
     return Text([&](BSTR* out) { return object->get_accValue(Child(id), out); });
   }
 
+  std::optional<std::string> Description(LONG id) const {
+    BSTR text = nullptr;
+    if (object->get_accDescription(Child(id), &text) != S_OK || !text) return std::nullopt;
+    std::string out = Utf8(text, static_cast<int>(SysStringLen(text)));
+    SysFreeString(text);
+    return out;
+  }
+
   std::string Line(LONG id) const {
     VARIANT role, state;
     VariantInit(&role);
@@ -274,10 +285,22 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG
     std::printf("event %lu %ld unreadable\n", event, child);
     return;
   }
-  const char* kind = event == EVENT_OBJECT_FOCUS ? "focus" : event == EVENT_OBJECT_NAMECHANGE ? "name" : "value";
+  const char* kind = event == EVENT_OBJECT_FOCUS               ? "focus"
+                     : event == EVENT_OBJECT_NAMECHANGE        ? "name"
+                     : event == EVENT_OBJECT_DESCRIPTIONCHANGE ? "description"
+                                                               : "value";
   const std::string name = Text([&](BSTR* out) { return accessible->get_accName(which, out); });
-  const std::string value = Text([&](BSTR* out) { return accessible->get_accValue(which, out); });
-  std::printf("%s %ld \"%s\" \"%s\"\n", kind, child, name.c_str(), value.c_str());
+  const std::string text = Text([&](BSTR* out) {
+    return event == EVENT_OBJECT_DESCRIPTIONCHANGE ? accessible->get_accDescription(which, out)
+                                                   : accessible->get_accValue(which, out);
+  });
+  std::printf("%s %ld \"%s\" \"%s\"\n", kind, child, name.c_str(), text.c_str());
+}
+
+int Description(LONG id) {
+  const Client client;
+  std::printf("%s\n", client.Description(id).value_or("none").c_str());
+  return 0;
 }
 
 int Events() {
@@ -286,6 +309,7 @@ int Events() {
   GetWindowThreadProcessId(form, &process);
   HWINEVENTHOOK focus =
       SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, OnEvent, process, 0, WINEVENT_OUTOFCONTEXT);
+  // Name, description and value changes.
   HWINEVENTHOOK changes = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, process,
                                           0, WINEVENT_OUTOFCONTEXT);
   if (!focus || !changes) throw Failure("SetWinEventHook failed");
@@ -321,7 +345,8 @@ int Watch(int ms) {
 }
 
 constexpr const char* kUsage =
-    "usage: msaa_probe list | press NAME | select NAME | navigate ID | focus | name ID TEXT | watch MS | events\n";
+    "usage: msaa_probe list | press NAME | select NAME | navigate ID | focus | name ID TEXT | description ID | "
+    "watch MS | events\n";
 
 int Run(const std::vector<std::string_view>& args) {
   if (args.empty()) throw std::invalid_argument(kUsage);
@@ -332,6 +357,7 @@ int Run(const std::vector<std::string_view>& args) {
   if (verb == "navigate" && args.size() == 2) return Navigate(std::stol(std::string(args[1])));
   if (verb == "focus" && args.size() == 1) return Focus();
   if (verb == "name" && args.size() == 3) return WaitForName(std::stol(std::string(args[1])), args[2]);
+  if (verb == "description" && args.size() == 2) return Description(std::stol(std::string(args[1])));
   if (verb == "watch" && args.size() == 2) return Watch(std::stoi(std::string(args[1])));
   if (verb == "events" && args.size() == 1) return Events();
   throw std::invalid_argument(kUsage);

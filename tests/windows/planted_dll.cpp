@@ -1,10 +1,10 @@
-// A DLL planted under the name of a system DLL (winmm.dll, oleacc.dll) beside
-// Nimbrel.exe or in the folder it is started from, to show that the program
-// never loads it (tests/wine/planted_dll_test.sh, msaa_e2e.sh). If it is ever
-// loaded, it leaves a mark beside itself: for winmm.dll a file named
-// planted-winmm-was-loaded. Built as winmm.dll it exports what the calculator
-// takes from the real one, so that a program importing it would start and run
-// with it, never noticing.
+// A DLL planted under the name of a system DLL (winmm.dll, oleacc.dll,
+// uiautomationcore.dll) beside Nimbrel.exe or in the folder it is started
+// from, to show that the program never loads it (tests/wine/
+// planted_dll_test.sh, msaa_e2e.sh). If it is ever loaded, it leaves a mark
+// beside itself: for winmm.dll a file named planted-winmm-was-loaded. Built
+// as winmm.dll it exports what the calculator takes from the real one, so
+// that a program importing it would start and run with it, never noticing.
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>

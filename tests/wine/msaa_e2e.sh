@@ -11,14 +11,23 @@
 #  - Tab and Shift+Tab go round in that order with a focus event at each
 #    step; Space presses the key in focus; Enter is equals wherever the focus
 #    is;
+#  - a result (equals, R) and what the calculator holds (P) reach the
+#    screen reader with the focus where it is: as the description of the
+#    control in focus, with a description change event each time, the same
+#    result twice too; gone once the focus moves or the display changes; and
+#    as UI Automation notifications, which a recorder put in the prefix's
+#    system folder in place of Wine's uiautomationcore.dll (which has none)
+#    writes down; with Wine's own the program announces through MSAA alone;
 #  - the focus mark in screenshots: exactly the frame round the control in
 #    focus changes, black on its edges (the shots are kept in SHOTS);
 #  - the Exit word's default action ends the program with status 0;
-#  - an oleacc.dll planted beside the program, preferred to Wine's own, is
-#    never loaded: the screen reader's view comes from the system's.
+#  - an oleacc.dll and a uiautomationcore.dll planted beside the program,
+#    preferred to Wine's own, are never loaded: the screen reader's view
+#    comes from the system's.
 #   msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS WINDOW_TEXT
-# WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe, msaa_probe.exe and
-# planted/oleacc.dll;
+# WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe, msaa_probe.exe,
+# recorder/uiautomationcore.dll and planted/oleacc.dll and
+# uiautomationcore.dll;
 # PREFIX_RECORD names the Wine prefix that wine_prefix.sh made ("-" makes one
 # for this run alone); WINDOW_TEXT is the program's name and version, as the
 # build knows them, which the window bears.
@@ -30,7 +39,8 @@ source "$here/nimbrel_lib.sh"
 
 (($# == 4)) || { echo "usage: msaa_e2e.sh WINDOWS_BIN PREFIX_RECORD SHOTS WINDOW_TEXT" >&2; exit 2; }
 bin=$1 record=$2 shots=$3 window_text=$4
-for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/msaa_probe.exe" "$bin/planted/oleacc.dll"; do
+for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/msaa_probe.exe" "$bin/recorder/uiautomationcore.dll" \
+  "$bin/planted/oleacc.dll" "$bin/planted/uiautomationcore.dll"; do
   [[ -f $file ]] || { echo "msaa_e2e.sh: no $file" >&2; exit 2; }
 done
 need_tools wine wineserver Xvfb xdotool import convert localedef
@@ -39,7 +49,38 @@ need_tools wine wineserver Xvfb xdotool import convert localedef
 # on without one.
 use_prefix "$record"
 pulse_setup
-trap finish_wine_session EXIT
+
+# The recorder in the prefix's system folder in place of Wine's
+# uiautomationcore.dll while the English run lasts, put back after it or
+# when the test stops; only Nimbrel.exe prefers it and is told where to
+# write. Each file is swapped in by renaming: a running program keeps the
+# one it mapped.
+system32=$WINEPREFIX/drive_c/windows/system32
+wine_uia=$pulse_dir/uiautomationcore.dll.wine
+uia_record=$pulse_dir/uia-record
+uia_swapped=
+swap_in_recorder() {
+  cp -p "$system32/uiautomationcore.dll" "$wine_uia"
+  cp "$bin/recorder/uiautomationcore.dll" "$system32/uiautomationcore.dll.recorder"
+  uia_swapped=1
+  mv -f "$system32/uiautomationcore.dll.recorder" "$system32/uiautomationcore.dll"
+  nimbrel_env=(WINEDLLOVERRIDES="$WINEDLLOVERRIDES;uiautomationcore=n" NIMBREL_UIA_RECORD="Z:$uia_record")
+}
+put_back_uia() {
+  nimbrel_env=()
+  [[ -n $uia_swapped ]] || return 0
+  cp -p "$wine_uia" "$system32/uiautomationcore.dll.wine" &&
+    mv -f "$system32/uiautomationcore.dll.wine" "$system32/uiautomationcore.dll" && uia_swapped=
+}
+finish() {
+  local status=$?
+  set +e
+  put_back_uia
+  (exit $status)
+  finish_wine_session
+}
+trap finish EXIT
+[[ -f $system32/uiautomationcore.dll ]] || fail "the prefix has no uiautomationcore.dll in $system32"
 export PULSE_SERVER=unix:$pulse_dir/no-sound-server
 export DBUS_SESSION_BUS_ADDRESS=unix:path=$pulse_dir/no-session-bus
 start_x
@@ -71,7 +112,14 @@ watch_events() {
   wait_for 30 grep -q '^ready' "$events" || fail "msaa_probe events did not start: $(cat "$events")"
 }
 # Waits for an event line (a fixed string) to be seen; `latest`: to be the
-# latest.
+# latest; `heard N LINE`: to be seen exactly N times, and no more for a while.
+heard() {
+  wait_for 10 bash -c '(($(grep -cxF "$2" "$1") >= $3))' _ "$events" "$2" "$1" || true
+  sleep 0.5
+  local times
+  times=$(grep -cxF "$2" "$events" || true)
+  ((times == $1)) || fail "the event \"$2\" came $times times, not $1; seen:"$'\n'"$(cat "$events")"
+}
 saw() { wait_for 10 grep -qxF "$1" "$events" || fail "no event \"$1\"; seen:"$'\n'"$(cat "$events")"; }
 latest() {
   wait_for 10 bash -c '[[ $(tail -1 "$1") == "$2" ]]' _ "$events" "$1" ||
@@ -99,6 +147,7 @@ framed() {
 names_of() { sed -E 's/ at [0-9].*$//' "$1"; }
 
 echo "-- what a screen reader sees"
+swap_in_recorder
 start
 msaa list >"$pulse_dir/list" || fail "msaa_probe could not list the children: $(cat "$pulse_dir/list")"
 expected_list='0 client "'"$window_text"'" value "" action "" at 0,0 503x418 hit 3 focusable
@@ -142,6 +191,9 @@ echo "ok: accNavigate goes from \"seven\" to its neighbours in reading order and
 
 echo "-- default actions and the display's announcements"
 watch_events english
+# R before any key: the display holds nothing.
+xdotool key r
+saw 'description 1 "Display" "Empty"'
 msaa press seven >/dev/null || fail "the default action of \"seven\" failed"
 shows 7
 msaa name 1 "Display, 7" >/dev/null || fail "the display's name does not follow its value"
@@ -198,10 +250,54 @@ latest 'focus 16 "equals" ""'
 shows 2 equals
 echo "ok: accSelect takes the focus to \"equals\", with its event and its frame"
 
+echo "-- results and what the calculator holds, for the screen reader"
+# Each piece of news is a description change of the key in focus, which
+# reads it; the display and the other keys hold none.
+news() {
+  [[ $(msaa description "$1") == "$2" ]] || fail "child $1's description is \"$(msaa description "$1")\", not \"$2\""
+}
+xdotool key Escape
+xdotool type --delay 100 '12+3'
+xdotool key p
+saw 'description 16 "equals" "12 plus 3"'
+news 16 "12 plus 3"
+news 1 none
+news 15 none
+xdotool type '='
+saw 'description 16 "equals" "15"'
+shows 15 equals
+xdotool key r
+heard 2 'description 16 "equals" "15"'
+news 16 15
+echo "ok: with the focus on \"equals\", P hands over \"12 plus 3\", equals \"15\" and R \"15\" again, each as" \
+  "the description of the key in focus with its own event; the display and the other keys hold none"
+xdotool key Escape
+shows 0 equals
+news 16 none
+xdotool key r
+saw 'description 16 "equals" "0"'
+xdotool key Tab
+latest 'focus 17 "divided by" ""'
+news 16 none
+news 17 none
+echo "ok: the news is gone from the key once the display changes, and once the focus moves on"
+
 mkdir -p "$shots"
 cp "$pulse_dir/focus-display.png" "$pulse_dir/focus-one.png" "$pulse_dir/focus-exit.png" "$shots/"
 msaa press Exit >/dev/null
 ends_with_zero "the Exit word's default action"
+put_back_uia
+expected_record='notification TForm1 ActionCompleted ImportantMostRecent "Empty" "Nimbrel.Result"
+notification TForm1 ActionCompleted ImportantMostRecent "2" "Nimbrel.Result"
+notification TForm1 ActionCompleted ImportantMostRecent "12 plus 3" "Nimbrel.Result"
+notification TForm1 ActionCompleted ImportantMostRecent "15" "Nimbrel.Result"
+notification TForm1 ActionCompleted ImportantMostRecent "15" "Nimbrel.Result"
+notification TForm1 ActionCompleted ImportantMostRecent "0" "Nimbrel.Result"
+providers left 0'
+[[ -f $uia_record && $(cat "$uia_record") == "$expected_record" ]] ||
+  fail "the UI Automation notifications are not as they should be:"$'\n'"$(diff <(echo "$expected_record") "$uia_record")"
+echo "ok: R, Enter, P, equals, R and R each raised one UI Automation notification for the window, its text the" \
+  "news, as a completed action of which the most recent counts; every host provider was released"
 
 echo "-- an oleacc.dll planted beside the program"
 # Native DLLs before Wine's own, as Windows has them, and the application's
@@ -209,19 +305,24 @@ echo "-- an oleacc.dll planted beside the program"
 # escapes the planted DLL.
 planted=$pulse_dir/planted
 mkdir "$planted"
-cp "$bin/Nimbrel.exe" "$bin/planted/oleacc.dll" "$planted/"
+cp "$bin/Nimbrel.exe" "$bin/planted/oleacc.dll" "$bin/planted/uiautomationcore.dll" "$planted/"
 overrides=$WINEDLLOVERRIDES
-export WINEDLLOVERRIDES="$overrides;oleacc=n,b"
+export WINEDLLOVERRIDES="$overrides;oleacc,uiautomationcore=n,b"
 start "$planted/Nimbrel.exe"
 msaa list >"$pulse_dir/list" || fail "with a planted oleacc.dll msaa_probe could not list the children"
+# A result, handed to the screen reader.
+xdotool type --delay 100 '1+2='
+shows 3
 [[ ! -e $planted/planted-oleacc-was-loaded ]] || fail "Nimbrel.exe loaded the oleacc.dll planted beside it"
+[[ ! -e $planted/planted-uiautomationcore-was-loaded ]] ||
+  fail "Nimbrel.exe loaded the uiautomationcore.dll planted beside it"
 [[ $(names_of "$pulse_dir/list") == "$(names_of "$pulse_dir/list-english")" ]] ||
   fail "with a planted oleacc.dll the screen reader's view differs: $(diff <(names_of "$pulse_dir/list-english") <(names_of "$pulse_dir/list"))"
 msaa press Exit >/dev/null
 ends_with_zero "the Exit word's default action"
 export WINEDLLOVERRIDES=$overrides
-echo "ok: with an oleacc.dll planted beside it and native DLLs preferred, the program answers the screen reader" \
-  "through the system's oleacc.dll, and the planted one is never loaded"
+echo "ok: with an oleacc.dll and a uiautomationcore.dll planted beside it and native DLLs preferred, the program" \
+  "answers the screen reader through the system's DLLs, and the planted ones are never loaded"
 
 echo "-- under an Arabic user locale"
 locales=$pulse_dir/locales
@@ -256,11 +357,27 @@ expected_names='0 client "'"$window_text"'" value "" action ""
 22 text "خروج" value "" action ""'
 [[ $(names_of "$pulse_dir/list") == "$expected_names" ]] ||
   fail "the names under an Arabic locale are not as they should be:"$'\n'"$(diff <(echo "$expected_names") <(names_of "$pulse_dir/list"))"
+watch_events arabic
+# Wine's own uiautomationcore.dll, without the notification: the news goes
+# out through MSAA alone. The focus stays on the display, where it starts.
+xdotool key r
+saw 'description 1 "الشاشة" "فارغة"'
 msaa press "سبعة" >/dev/null || fail "the default action of \"سبعة\" failed"
 shows 7 Display --rtl
 msaa name 1 "الشاشة، 7" >/dev/null || fail "the display's name does not follow its value in Arabic"
 echo "ok: under an Arabic locale the children are named in Arabic, their action is \"اضغط\", and the default" \
   "action of \"سبعة\" shows 7, the display named \"الشاشة، 7\""
+xdotool key Escape
+xdotool type --delay 100 '12+3'
+xdotool key p
+saw 'description 1 "الشاشة، 3" "12 زائد 3"'
+xdotool type '='
+saw 'description 1 "الشاشة، 15" "15"'
+xdotool key r
+heard 2 'description 1 "الشاشة، 15" "15"'
+shows 15 Display --rtl
+echo "ok: in Arabic, with the focus on the display, R hands over \"فارغة\", P \"12 زائد 3\", equals and R \"15\"" \
+  "twice, each with its description change; without UI Automation's notification the program works on"
 msaa press "خروج" >/dev/null
 ends_with_zero "the Exit word's default action"
 echo "PASS"
