@@ -583,7 +583,10 @@ void Soak::MoveOffMenu(const Rect& menu) {
 
 // Whether a left press counts as the second of a double click, as the
 // platform sees it (Qt: 400 ms, 5 px; Windows: 500 ms, 4 px). Near those
-// limits the model keeps both.
+// limits the model keeps both. Every left press counts, whichever window
+// takes it: Qt pairs a click on a box's OK or on a menu item with a quick
+// click on the key that lies under it, and the face takes that second press
+// as the end of a double click, which enters nothing.
 Soak::PressKind Soak::LeftPress(Point screen, bool deliberateSecond) {
   const double dt = MsSince(lastPress_);
   const int dx = std::abs(screen.x - lastPressAt_.x), dy = std::abs(screen.y - lastPressAt_.y);
@@ -822,9 +825,9 @@ void Soak::ChooseInMenu(Window menu, int choice, bool byKeys, Random& r) {
   const int item = choice == 0 ? 0 : choice == 1 ? 1 : 2;
   if (!byKeys) {
     const auto [top, bottom] = bands_[item];
-    Press(1, {m.x + m.w / 2 + r.Between(-m.w / 4, m.w / 4), m.y + (top + bottom) / 2 + r.Between(-1, 1)},
-          r.Between(1, 4));
-    lastPress_ = {};
+    const Point at{m.x + m.w / 2 + r.Between(-m.w / 4, m.w / 4), m.y + (top + bottom) / 2 + r.Between(-1, 1)};
+    LeftPress(at, false);
+    Press(1, at, r.Between(1, 4));
     return;
   }
   // The pointer off the menu, so that only the keys move the highlight.
@@ -1409,8 +1412,8 @@ void Soak::AnswerBox(Window box) {
       // middle of the bottom in the Windows one.
       const Point ok = o_.windows ? Point{r.x + r.w / 2 + reactions_.Between(-15, 15), r.y + r.h - 26}
                                   : Point{r.x + r.w - 12 - 39 + reactions_.Between(-20, 20), r.y + r.h - 11 - 12};
+      LeftPress(ok, false);
       Press(1, ok, 3);
-      lastPress_ = {};
     } else {
       Type(XK_Escape);
     }
