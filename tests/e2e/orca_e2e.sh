@@ -219,7 +219,7 @@ stop_recording
 
 # The calculator's own voice, at its sink. Reading off (in English): Enter
 # sounds the equals clip and no word of 15 before R reads the display.
-at15=$(find_clip "$rec" 15 300 0)
+at15=$(find_clip "$rec" 15 300 "$(cat "$pulse_dir/at_en_equals")")
 no_word "$rec" 1 "$at15" "$(cat "$pulse_dir/at_en_read")"
 no_word "$rec" 5 "$at15" "$(cat "$pulse_dir/at_en_read")"
 echo "ok: reading off, 1 2 + 3 Enter sounds equals at $at15 ms and no word of the result"
