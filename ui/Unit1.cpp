@@ -181,7 +181,7 @@ void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
 void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
 
-void TForm1::Announce(std::string_view) {}
+void TForm1::Announce(std::string_view text) { AnnounceOn(controls_.at(face_->Focus()), FromUtf8(text)); }
 
 void TForm1::ShowFocus(std::size_t control) {
   // Qt's focus follows, and with it the screen readers and the mark.

@@ -7,6 +7,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVariant>
 #include <QGlyphRun>
 #include <QHash>
 #include <QKeyEvent>
@@ -347,6 +350,49 @@ void OpenToReaders() {
   }();
   (void)factoryInstalled;
 }
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+
+void AnnounceOn(QWidget* focused, const QString& text) {
+  if (text.isEmpty()) return;
+  QAccessibleAnnouncementEvent announcement(focused, text);
+  QAccessible::updateAccessibility(&announcement);
+}
+
+#else
+
+namespace {
+
+// The control's description changes to `description`, as AT-SPI carries it.
+// Qt 6.4 (Debian 12's) sends that event with the object in place of its new
+// text, and the screen reader then has nothing to say (Orca 43 fails on it);
+// this sends it whole, on the connection that Qt's bridge keeps to the
+// accessibility bus, so it comes from the calculator's own object. The
+// description itself is left alone: Qt would send its own event too.
+void SendDescriptionChange(QAccessibleInterface* control, const QString& description) {
+  QDBusConnection bus(QStringLiteral("a11y"));
+  if (!bus.isConnected()) return;
+  QDBusMessage changed = QDBusMessage::createSignal(
+      QStringLiteral("/org/a11y/atspi/accessible/") + QString::number(QAccessible::uniqueId(control)),
+      QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("PropertyChange"));
+  changed << QStringLiteral("accessible-description") << 0 << 0 << QVariant::fromValue(QDBusVariant(description))
+          << QVariantMap();
+  bus.send(changed);
+}
+
+}  // namespace
+
+void AnnounceOn(QWidget* focused, const QString& text) {
+  QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused);
+  if (text.isEmpty() || !control || !QAccessible::isActive()) return;
+  // Cleared at once: each piece of news is a change of its own, the same
+  // text again included, and the control keeps no stale news to be read
+  // when the focus comes back to it.
+  SendDescriptionChange(control, text);
+  SendDescriptionChange(control, QString());
+}
+
+#endif
 
 FocusMark::FocusMark(QWidget* form) : QFocusFrame(form) {
   setObjectName(QStringLiteral("FocusMark"));

@@ -103,7 +103,9 @@ focused = []  # the objects that took focus, last last
 
 
 def listen(event):
-    if event.source == display:
+    if event.type.startswith("object:property-change:accessible-description"):
+        heard.append(("description", event.source.name, event.any_data))
+    elif event.source == display:
         heard.append((event.type, event.any_data))
     elif event.type.startswith("object:state-changed:focused") and event.detail1:
         heard.append(("focus", event.source.name))
@@ -111,6 +113,7 @@ def listen(event):
 
 
 pyatspi.Registry.registerEventListener(listen, "object:text-changed", "object:property-change:accessible-name",
+                                       "object:property-change:accessible-description",
                                        "object:state-changed:focused")
 pump(1)
 
@@ -150,6 +153,23 @@ xdotool("key", "space")
 if not pump(10, lambda: display_text() == "1"):
     fail("Space on the key one left the display at %r" % display_text())
 print("ok: Tab moves focus to the key one and Space presses it")
+
+# A result is news of the key in focus: its description changes to the
+# result's text and back to none, so the same text again (R reads the display
+# just after Enter) is a change too, and the focus stays on the key.
+heard.clear()
+shown = display_text()
+xdotool("key", "Return")
+if not pump(10, lambda: display_text() != shown):
+    fail("Enter left the display at %r" % shown)
+result = display_text()
+xdotool("key", "r")
+want = [("description", "one", result), ("description", "one", "")] * 2
+if not pump(10, lambda: [event for event in heard if event[0] == "description"] == want):
+    fail("Enter and R told screen readers %s, not %s" % ([e for e in heard if e[0] == "description"], want))
+if any(event[0] == "focus" for event in heard) or buttons["one"].description:
+    fail("the focus moved, or the key kept its news: %s, description %r" % (heard, buttons["one"].description))
+print("ok: Enter and then R each go out as the focused key's description, %r and then none" % result)
 
 # The context menu: a popup menu of menu items named in the user's language
 # (English here), the reading item checkable; its press action chooses it.

@@ -3,13 +3,18 @@
 # (Orca, speaking through speech-dispatcher and espeak-ng into a null sink of
 # its own) on a private X server with a window manager, and the calculator on
 # the same accessibility bus, speaking into another null sink that is
-# recorded. Orca's debug log says what it spoke (its SPEECH OUTPUT lines):
+# recorded. Orca's debug log says what it spoke (its SPEECH OUTPUT lines) and
+# what its braille line showed (BRAILLE LINE), in English and in Arabic:
 #  - the display at start, the focused key's name after Tab, the keys typed;
-#  - the context menu's items after Shift+F10 and the arrow keys, in English
-#    and in Arabic;
+#  - the calculator's news, with the focus on a key and then on the display:
+#    P says what it holds ("12 plus 3"), Enter the result, R the display,
+#    each once, spoken and brailled, the same text again as often as asked;
+#  - the context menu's items after Shift+F10 and the arrow keys, reading
+#    off at start and on with --read-results, the normal pace checked;
 #  - the error box's text after 9 / 0 Enter.
-# With a screen reader running the calculator reads its results itself:
-# after 1 2 + 3 Enter its sink receives the equals clip, then one and five.
+# The calculator's own sink: reading off, Enter sounds the equals clip and no
+# word of the result; with --read-results, the equals clip, then one and
+# five.
 #   orca_e2e.sh NIMBREL CLIP_SCAN
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -24,8 +29,13 @@ if [[ ${1:-} == --on-session-bus ]]; then
   stop_stage() {
     local pid
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+    # Orca may sit in its main loop past SIGTERM: given 5 s, it is killed.
+    for pid in "${pids[@]}"; do
+      wait_for 5 gone "$pid" || kill -KILL "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    done
   }
+  gone() { ! kill -0 "$1" 2>/dev/null; }
   trap stop_stage EXIT
   /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/bus.log" 2>&1 &
   pids+=($!)
@@ -49,16 +59,23 @@ if [[ ${1:-} == --on-session-bus ]]; then
     fail "speech-dispatcher did not start: $(cat "$work/speechd.log")"
 
   # Orca writes its debug log through a buffer: opened line-buffered here,
-  # the log holds what was spoken as soon as it was.
+  # the log holds what was spoken as soon as it was. It will not start while
+  # the user runs another Orca anywhere (it asks pgrep); one on another
+  # session bus meets nothing of this session, so it is not asked.
   log=$work/orca.log
   ORCA_LOG=$log /usr/bin/python3 -c '
-import builtins, os, runpy, sys
-log, plain_open = os.environ["ORCA_LOG"], builtins.open
+import builtins, os, runpy, subprocess, sys
+log, plain_open, plain_popen = os.environ["ORCA_LOG"], builtins.open, subprocess.Popen
 def line_buffered(file, mode="r", *args, **kwargs):
     if file == log and "w" in mode:
         return plain_open(file, mode, 1)
     return plain_open(file, mode, *args, **kwargs)
+def no_other_orcas(command, *args, **kwargs):
+    if isinstance(command, str) and command.startswith("pgrep ") and command.endswith(" -x orca"):
+        command = "true"
+    return plain_popen(command, *args, **kwargs)
 builtins.open = line_buffered
+subprocess.Popen = no_other_orcas
 sys.argv = ["orca", "--debug-file=" + log]
 runpy.run_path("/usr/bin/orca", run_name="__main__")
 ' >"$work/orca.out" 2>&1 &
@@ -66,9 +83,12 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
   wait_for 30 grep -q "SPEECH OUTPUT: 'Screen reader on" "$log" ||
     fail "Orca did not start: $(tail -5 "$work/orca.out")"
 
-  # What Orca has spoken since the step began, one utterance a line.
+  # What Orca has spoken (its SPEECH OUTPUT lines) and brailled (its BRAILLE
+  # LINE lines) since the step began, one a line.
   mark=0
-  spoken() { tail -n "+$((mark + 1))" "$log" | sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p"; }
+  since_mark() { tail -n "+$((mark + 1))" "$log"; }
+  spoken() { since_mark | sed -n "s/.*SPEECH OUTPUT: '\([^']*\)'.*/\1/p"; }
+  brailled() { since_mark | sed -n "s/.*BRAILLE LINE:  '\([^']*\)'.*/\1/p"; }
   heard() { spoken | grep -qF -- "$1"; }
   step() {  # step name keys...: presses the keys as a user would
     step_name=$1
@@ -76,41 +96,88 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
     mark=$(wc -l <"$log")
     xdotool key --delay 150 "$@"
   }
+  said() { echo "ok: $step_name: Orca says $(spoken | sed 's/ *$//' | tr '\n' '|')"; }
   hear() {  # text...: Orca speaks each in this step, or the test fails
     local text
     for text; do
       wait_for 10 heard "$text" ||
         fail "after $step_name Orca did not say \"$text\"; it said: $(spoken | tr '\n' '|')"
     done
-    echo "ok: $step_name: Orca says $(spoken | sed 's/ *$//' | tr '\n' '|')"
+    said
   }
-  start_app() {  # locale: the calculator in that language, its window active
+  unheard() {  # text: Orca has not spoken it in this step
+    ! heard "$1" || fail "after $step_name Orca said \"$1\": $(spoken | tr '\n' '|')"
+  }
+  # news text: the calculator's news of this step, spoken once as an
+  # utterance of its own and shown on the braille line, the focus staying
+  # where it was (nothing else is said after it).
+  news_spoken() { [[ $(spoken | sed 's/ *$//' | grep -cxF -- "$1") == 1 ]]; }
+  news_shown() { brailled | sed 's/ *$//' | grep -qxF -- "$1"; }
+  news() {
+    wait_for 10 news_spoken "$1" ||
+      fail "after $step_name Orca did not say \"$1\" once; it said: $(spoken | tr '\n' '|')"
+    wait_for 5 news_shown "$1" ||
+      fail "after $step_name the braille line did not show \"$1\"; it showed: $(brailled | tr '\n' '|')"
+    sleep 0.5  # time for anything said after it
+    local last
+    last=$(spoken | sed 's/ *$//' | tail -1)
+    [[ $last == "$1" ]] || fail "after $step_name Orca said \"$last\" after \"$1\": $(spoken | tr '\n' '|')"
+    echo "ok: $step_name: Orca says $(spoken | sed 's/ *$//' | tr '\n' '|') and brailles |$(brailled | sed 's/ *$//' | tr '\n' '|')"
+  }
+  # Where the calculator's recording stands now, in ms, kept under `name`
+  # for the checks of its sink.
+  sink_mark() { length_ms "$work/calculator.raw" >"$work/at_$1"; }
+  start_app() {  # locale argument...: the calculator in that language, its window active
     mark=$(wc -l <"$log")
     step_name="start in $1"
     # Outside a desktop nothing switches Qt's accessibility on (a desktop's
-    # settings would); ScreenReaderEnabled, which Orca sets, is what the
-    # calculator itself asks before it reads results.
-    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=$1 LC_ALL= LANGUAGE= "$nimbrel" 2>"$work/app.log" &
+    # settings would).
+    QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 LANG=$1 LC_ALL= LANGUAGE= "$nimbrel" "${@:2}" 2>"$work/app.log" &
     app_pid=$!
     pids+=("$app_pid")
     wait_for 30 xdotool search --onlyvisible --pid "$app_pid" || fail "no window appeared: $(cat "$work/app.log")"
     xdotool windowactivate --sync "$(xdotool search --onlyvisible --pid "$app_pid" | head -1)"
   }
+  # The results, R and P, with the focus on a key and then on the display,
+  # in the language of the calculator: `results plus-word tag`, the tag
+  # naming the sink's marks.
+  results() {
+    step Tab Tab
+    hear "$one_key"
+    step "1 2 + 3" 1 2 plus 3
+    hear 1 2 3
+    step P p
+    news "12 $1 3"
+    sink_mark "$2_equals"
+    step Enter Return
+    news 15
+    sleep 2.5  # the own voice, if on, reads 15 to its end
+    sink_mark "$2_read"
+    step R r
+    news 15
+    sleep 2.5
+    step Shift+Tab shift+Tab
+    hear "$display_name"
+    step "Enter on the display" Return
+    news 27
+    step "R on the display" r
+    news 27
+    step "P on the display" p
+    news "12 $1 27"
+  }
 
   start_app C.UTF-8
+  one_key="one push button" display_name="Display, 15"
   hear "Display label"
-  step Tab Tab
-  hear "one push button"
-  step "1 2 + 3" 1 2 plus 3
-  hear 1 2 plus 3
-  date +%s%N >"$work/equals_at"
-  step Enter Return
-  hear return
-  sleep 3  # the calculator reads the result in its own voice
+  results plus en
   step Shift+F10 shift+F10
   hear About
   step "Down Down" Down Down
-  hear Exit "Read results aloud checked"
+  # Reading starts off: a menu item is said checked only when it is.
+  hear Exit "Read results aloud"
+  unheard checked
+  step "Down Down Down" Down Down Down
+  hear "Normal speed" Fast Fastest
   step Escape Escape
   step "9 / 0 Enter" 9 slash 0 Return
   hear "Floating point division by zero." "OK push button"
@@ -118,11 +185,16 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
   kill "$app_pid"
   wait "$app_pid" 2>/dev/null || true
 
-  start_app ar_EG.UTF-8
+  start_app ar_EG.UTF-8 --read-results
+  one_key="واحد" display_name="الشاشة، 15"
+  hear "الشاشة"
+  results "زائد" ar
   step Shift+F10 shift+F10
   hear "حول"
   step "Down Down" Down Down
-  hear "خروج" "قراءة النتائج بصوت مسموع"
+  hear "خروج" "قراءة النتائج بصوت مسموع checked"
+  step "Down Down Down" Down Down Down
+  hear "سرعة عادية" "سريعة" "الأسرع"
   step Escape Escape
   kill "$app_pid"
   exit 0
@@ -139,14 +211,22 @@ pulse_pids+=($!)
 wait_for 30 xprop -root _NET_SUPPORTING_WM_CHECK || fail "openbox did not start: $(cat "$pulse_dir/openbox.log")"
 start_server
 pactl load-module module-null-sink sink_name=speech >/dev/null || fail "no sink for speech"
-rec=$pulse_dir/orca.raw
+rec=$pulse_dir/calculator.raw
 start_recording "$rec"
 dbus-run-session -- "$0" --on-session-bus "$nimbrel" "$pulse_dir" 2>"$pulse_dir/session.log" ||
   fail "$(grep -h "FAIL" "$pulse_dir/session.log" || tail -5 "$pulse_dir/session.log")"
 stop_recording
 
-# The calculator's own voice, at its sink: the equals clip and the result.
-at15=$(find_clip "$rec" 15 300 0)
+# The calculator's own voice, at its sink. Reading off (in English): Enter
+# sounds the equals clip and no word of 15 before R reads the display.
+at15=$(find_clip "$rec" 15 300 "$(cat "$pulse_dir/at_en_equals")")
+no_word "$rec" 1 "$at15" "$(cat "$pulse_dir/at_en_read")"
+no_word "$rec" 5 "$at15" "$(cat "$pulse_dir/at_en_read")"
+echo "ok: reading off, 1 2 + 3 Enter sounds equals at $at15 ms and no word of the result"
+# Reading on (--read-results, in Arabic): the equals clip, then one and five,
+# before R.
+at15=$(find_clip "$rec" 15 300 "$(cat "$pulse_dir/at_ar_equals")")
 at1=$(find_word "$rec" 1 "$at15")
 at5=$(find_word "$rec" 5 "$at1")
-echo "ok: with Orca running, 1 2 + 3 Enter sounds equals at $at15 ms, then one at $at1 ms and five at $at5 ms"
+is "$at5" '<' "$(cat "$pulse_dir/at_ar_read")" || fail "the word five came at $at5 ms, after R"
+echo "ok: reading on, 1 2 + 3 Enter sounds equals at $at15 ms, then one at $at1 ms and five at $at5 ms"
