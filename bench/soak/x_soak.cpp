@@ -2,7 +2,7 @@
 // bare X server (Xvfb, no window manager), every event injected through
 // XTest: clicks on the keys and on any point of the window, double clicks,
 // slides off a key, right clicks, middle clicks and wheel turns; typed digits
-// and operators, Enter, Escape, Delete, R, Tab, Shift+Tab and Space; the
+// and operators, Enter, Escape, Delete, R, P, Tab, Shift+Tab and Space; the
 // context menu opened by a right click, the Menu key and Shift+F10, each of
 // its items chosen by the mouse or the keys, or escaped; copies (Ctrl+C,
 // Ctrl+Insert) and pastes (Ctrl+V, Shift+Insert) of every kind of clipboard,
@@ -267,6 +267,10 @@ struct Reading {
   std::string text;
 };
 
+// The context menu's items, separators aside: About, Exit, Read results
+// aloud, and the three paces of reading.
+constexpr int kMenuItems = 6;
+
 class Soak {
  public:
   Soak(Display* dpy, Options options);
@@ -398,7 +402,7 @@ class Soak {
   // Menus, as learnt: the rows of each item (About, Exit, Read results aloud).
   int menuW_ = 0, menuH_ = 0;
   std::vector<unsigned long> menuBase_;
-  std::pair<int, int> bands_[3]{};
+  std::pair<int, int> bands_[kMenuItems]{};
 
   Atom netWmPid_, wmProtocols_, netWmPing_, clipboard_, utf8_, targets_, text_, png_, plain_, readProp_, incr_;
   Window clipWin_ = 0;
@@ -432,7 +436,7 @@ class Soak {
   // Counts.
   long exits_ = 0, crashes_ = 0, hangs_ = 0, unexpectedExits_ = 0, exitsIgnored_ = 0, startFailures_ = 0;
   long boxesSeen_ = 0, boxesAnswered_ = 0, boxesStuck_ = 0, boxesExpected_ = 0;
-  long menusSeen_ = 0, menusMissing_ = 0, menusStuck_ = 0, menuChoices_[5]{};
+  long menusSeen_ = 0, menusMissing_ = 0, menusStuck_ = 0, menuChoices_[8]{};
   long reads_ = 0, readsFailed_ = 0, wrongDisplays_ = 0, wrongBoxes_ = 0, forks_ = 0;
   long pastes_[static_cast<int>(Clip::Count)]{};
   long kinds_[16]{};
@@ -751,7 +755,8 @@ void Soak::SlideEvent(Random& r) {
 void Soak::MenuEvent(Random& r, int how) {
   const Point f = r.Chance(0.5) ? SomeKeyPoint(r) : SomeFacePoint(r);
   const Point s = Screen(f);
-  static const int choiceWeights[] = {20, 0, 20, 35, 25};  // About, Exit, Read results aloud, Escape, outside
+  // About, Exit, Read results aloud, Escape, outside, then the three paces.
+  static const int choiceWeights[] = {20, 0, 20, 35, 25, 5, 5, 5};
   const int choice = r.Weighted(choiceWeights);
   const bool byKeys = r.Chance(0.4);
   const bool menuKey = r.Chance(0.5);
@@ -822,7 +827,9 @@ void Soak::ChooseInMenu(Window menu, int choice, bool byKeys, Random& r) {
     Press(1, {r.Between(0, 200), r.Between(0, 100)}, r.Between(1, 4));
     return;
   }
-  const int item = choice == 0 ? 0 : choice == 1 ? 1 : 2;
+  // The items in the menu's order: About, Exit, Read results aloud, then
+  // the paces (choices 5 to 7).
+  const int item = choice < 3 ? choice : choice - 2;
   if (!byKeys) {
     const auto [top, bottom] = bands_[item];
     const Point at{m.x + m.w / 2 + r.Between(-m.w / 4, m.w / 4), m.y + (top + bottom) / 2 + r.Between(-1, 1)};
@@ -834,7 +841,7 @@ void Soak::ChooseInMenu(Window menu, int choice, bool byKeys, Random& r) {
   MoveOffMenu(m);
   // Opened by a key, it is on its first item a moment later still.
   SleepMs(150);
-  for (int i = 0; i < 6; ++i) {
+  for (int i = 0; i < kMenuItems + 3; ++i) {
     int active = -1;
     for (int wait = 0; wait < 40 && (active = ActiveItem(menu)) < 0 && i > 0; ++wait) SleepMs(5);
     if (active == item) {
@@ -868,7 +875,7 @@ int Soak::ActiveItem(Window menu) {
   std::vector<unsigned long> pixels;
   int w = 0, h = 0;
   if (!MenuImage(menu, pixels, w, h) || w != menuW_ || h != menuH_) return -1;
-  for (int item = 0; item < 3; ++item) {
+  for (int item = 0; item < kMenuItems; ++item) {
     const auto [top, bottom] = bands_[item];
     long differ = 0, all = 0;
     for (int y = top; y <= bottom; ++y)
@@ -918,10 +925,14 @@ void Soak::TypeEvent(Random& r) {
       model_.Key(Does::Clear, 0);
       return;
     }
-    case ReadKey:
-      current_ = "type r";
-      Type(r.Chance(0.5) ? XK_r : XK_R);
+    case ReadKey: {
+      // R reads the display; P says what the calculator holds. Neither
+      // changes it.
+      const bool held = r.Chance(0.5);
+      current_ = held ? "type p" : "type r";
+      Type(held ? (r.Chance(0.5) ? XK_p : XK_P) : (r.Chance(0.5) ? XK_r : XK_R));
       return;
+    }
     case Tab: {
       const bool back = r.Chance(0.4);
       current_ = back ? "shift+tab" : "tab";
@@ -1742,8 +1753,8 @@ void Soak::Note(const std::string& what, bool withRecent) {
 }
 
 // The menu's items, learnt from the menu itself: opened by a right click
-// with nothing highlighted, then Down three times, each highlighting the
-// next item; the rows that change are that item's.
+// with nothing highlighted, then Down once for each item, each highlighting
+// the next; the rows that change are that item's.
 bool Soak::LearnMenu() {
   for (int attempt = 0; attempt < 3; ++attempt) {
     const Point s = Screen({60, 40});
@@ -1756,7 +1767,7 @@ bool Soak::LearnMenu() {
     SleepMs(300);
     if (!MenuImage(menu, menuBase_, menuW_, menuH_)) continue;
     bool ok = true;
-    for (int item = 0; item < 3 && ok; ++item) {
+    for (int item = 0; item < kMenuItems && ok; ++item) {
       Type(XK_Down);
       std::vector<unsigned long> now;
       int w = 0, h = 0, top = -1, bottom = -1;
@@ -1781,8 +1792,9 @@ bool Soak::LearnMenu() {
     Type(XK_Escape);
     WaitGone(menu, 3000);
     if (ok) {
-      std::printf("menu %dx%d, items at rows %d-%d, %d-%d, %d-%d\n", menuW_, menuH_, bands_[0].first, bands_[0].second,
-                  bands_[1].first, bands_[1].second, bands_[2].first, bands_[2].second);
+      std::printf("menu %dx%d, items at rows", menuW_, menuH_);
+      for (const auto& [top, bottom] : bands_) std::printf(" %d-%d", top, bottom);
+      std::printf("\n");
       return true;
     }
   }
@@ -2077,9 +2089,9 @@ void Soak::Summary() {
               boxesAnswered_, boxesStuck_);
   std::printf(
       "  menus opened %ld, missing %ld, stuck %ld; chosen: about %ld exit %ld read-results %ld escape %ld "
-      "outside %ld\n",
+      "outside %ld paces %ld %ld %ld\n",
       menusSeen_, menusMissing_, menusStuck_, menuChoices_[0], menuChoices_[1], menuChoices_[2], menuChoices_[3],
-      menuChoices_[4]);
+      menuChoices_[4], menuChoices_[5], menuChoices_[6], menuChoices_[7]);
   std::printf("  exits %ld (unexpected %ld, exit ignored %ld), crashes %ld, hangs %ld, start failures %ld\n", exits_,
               unexpectedExits_, exitsIgnored_, crashes_, hangs_, startFailures_);
   if (!o_.probe.empty()) {
