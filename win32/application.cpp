@@ -8,7 +8,6 @@
 #include "win32/app_title.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
-#include "win32/system_library.h"
 #include "win32/window_procedure.h"
 
 namespace nimbrel::win32 {
@@ -56,10 +55,6 @@ int Application::Run(HWND form) {
   ShowWindow(handle_, SW_SHOWNA);  // its task bar button
   ShowWindow(form_, SW_SHOWNORMAL);
   UpdateWindow(form_);
-  // Once the face is painted, and before anyone can click it: the sound DLL
-  // and those it brings (5 ms under Wine) do not hold up the first frame,
-  // and the first clip does not wait for them.
-  LoadSystemSound();
 
   MSG message{};
   for (;;) {

@@ -37,9 +37,8 @@ class Application {
   // the window cannot be made.
   void Initialize();
 
-  // Shows `form` and the task bar button, loads the sound DLL once the form
-  // is painted (LoadSystemSound), then dispatches messages until the form is
-  // destroyed; returns the exit code (0).
+  // Shows `form` and the task bar button, then dispatches messages until
+  // the form is destroyed; returns the exit code (0).
   int Run(HWND form);
 
   // For window procedures: keeps an error that escaped a handler until the

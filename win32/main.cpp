@@ -1,13 +1,13 @@
 // Nimbrel's entry on Windows: DLLs restricted to the system folder, the
 // command line (--version, --help and an unknown argument answer without a
 // window: console_answer.h), then in the order the program has always
-// started: the module handle recorded, the floating-point control word set,
-// the application with its title and icon, the window Form1 from its stored
-// layout (which takes the decimal separator and the language from the user's
-// locale; reading results aloud when
+// started: the sound DLL loaded (from the system folder), the module handle
+// recorded, the floating-point control word set, the application with its
+// title and icon, the window Form1 from its stored layout (which takes the
+// decimal separator and the language from the user's locale; reading results
+// aloud when
 // --read-results asks for it or a screen reader runs), then the message loop
-// until the window closes (the sound DLL is loaded once the window is first
-// painted: application.h).
+// until the window closes.
 
 #include <windows.h>
 
@@ -22,6 +22,7 @@
 #include "win32/application.h"
 #include "win32/console_answer.h"
 #include "win32/float_control.h"
+#include "win32/system_library.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything can load a DLL: DLLs come from the system folder alone,
@@ -34,6 +35,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       nimbrel::face::ReadCommandLine(commandLine.subspan(commandLine.empty() ? 0 : 1));
   if (!answer.start) return nimbrel::win32::GiveCommandLineAnswer(answer, nimbrel::win32::ThisApplicationTitle());
 
+  nimbrel::win32::LoadSystemSound();
   nimbrel::win32::Application application(GetModuleHandleA(nullptr));
   nimbrel::win32::SetFloatingPointControl();
   try {
