@@ -74,6 +74,7 @@ int main(int argc, char* argv[]) {
 
   QApplication::setApplicationName(nimbrel::ApplicationTitle(qtArgv[0]));
 
+  startUp.BeforeWindow();
   nimbrel::TForm1 Form1;
   // Reading results aloud only when asked for: a screen reader that runs is
   // told the results, and two voices at once would hide both.

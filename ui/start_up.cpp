@@ -2,8 +2,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <thread>
-
 #include "resources/assets.h"
 #include "ui/Unit1.h"
 
@@ -13,7 +11,18 @@ StartUpTuning::StartUpTuning() {
   // Reading the font configuration takes a good part of start-up; it runs on
   // another core while the application connects to the display.
   // First frame 4.2 ms sooner: 118.7 against 122.9 ms (medians, 600 runs each).
-  std::thread(FcInit).detach();
+  fontConfiguration_ = std::thread(FcInit);
+}
+
+StartUpTuning::~StartUpTuning() {
+  if (fontConfiguration_.joinable()) fontConfiguration_.join();
+}
+
+void StartUpTuning::BeforeWindow() {
+  // Had the window's first font come while the configuration was still being
+  // read, fontconfig would read all of it once more for Qt and keep one of
+  // the two: waiting for the rest is never longer (on a busy machine).
+  if (fontConfiguration_.joinable()) fontConfiguration_.join();
 }
 
 void StartUpTuning::Follow(TForm1& window) {

@@ -13,6 +13,8 @@
 // screen reader runs before the first frame: 6.5 ms against 2 ms without a bus
 // (medians of 60 runs). It stays: that is how a screen reader finds the window.
 
+#include <thread>
+
 namespace nimbrel {
 
 class TForm1;
@@ -22,9 +24,18 @@ class StartUpTuning {
   // Made first in main, once the environment is settled (this starts a thread)
   // and before the application.
   StartUpTuning();
+  ~StartUpTuning();
+  StartUpTuning(const StartUpTuning&) = delete;
+  StartUpTuning& operator=(const StartUpTuning&) = delete;
+
+  // Before the window is made, which is the first to ask for fonts.
+  void BeforeWindow();
 
   // Once `window` is made, before it is shown.
   void Follow(TForm1& window);
+
+ private:
+  std::thread fontConfiguration_;
 };
 
 }  // namespace nimbrel

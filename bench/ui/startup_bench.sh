@@ -20,6 +20,24 @@
 # release to the repainted display (on the desktop set-up, when it runs).
 #   bench/ui/startup_bench.sh [--setup bare|desktop|both] [BUILD_DIR]
 #   (default: both, build; PROGRAMS="nimbrel xcalc" measures only those)
+#
+# With --floor, the calculator against the least each edition's platform
+# takes to show the same face (both built here, from bench/ui):
+#   face_floor      a bare Qt 6 frameless window painting resources/face.bmp
+#                   (face_floor.cpp), beside nimbrel
+#   face_popup.exe  a plain Win32 pop-up painting the same 503x418 bitmap
+#                   from its resources (face_popup.cpp), beside Nimbrel.exe,
+#                   both under the same Wine prefix, whose desktop is held up
+#                   throughout (face_popup.exe --hold) as a desktop session's
+#                   shell holds it
+# on one Xvfb, on a session bus of its own with the accessibility bus on it
+# and no screen reader, RUNS rounds (default 9) after one warm-up, the four
+# programs alternating (every other round in reverse order); the medians of
+# first paint and PSS, and each program's ratio to its floor. The memory is
+# that of the process owning the painted window (x_probe): under Wine the
+# Windows program's own process, the same rule for both; wineserver and the
+# prefix's services (started before, kept running) are shared by all.
+#   bench/ui/startup_bench.sh --floor [BUILD_DIR]
 # Installs what it needs when it is missing, the four other calculators too
 # (as root). The figures include the machine's noise: run it on a quiet
 # machine, and mind that PSS shares libraries with any other Qt program
@@ -192,6 +210,111 @@ if [[ ${1:-} == --in-session ]]; then
   ((desktop)) || bus=(-u DBUS_SESSION_BUS_ADDRESS)
   env "${bus[@]}" HOME="$work/home-nimbrel" XDG_RUNTIME_DIR="$work" "$probe" clicks 200 "$nimbrel" | sed 's/^/  /'
   echo "  (target: 99th percentile under 16 ms)"
+  exit 0
+fi
+
+# The floors: the four programs measured in one run, inside a session bus of
+# its own:
+#   startup_bench.sh --floor-in-session WORK BUILD
+if [[ ${1:-} == --floor-in-session ]]; then
+  work=$2 build=$3
+  runs=${RUNS:-9}
+  probe=$build/bin/x_probe
+  A11Y_PID=
+  trap '[[ -n $A11Y_PID ]] && kill $A11Y_PID 2>/dev/null; wait' EXIT
+  start_a11y_bus
+  names=(nimbrel face_floor)
+  declare -A command_line=([nimbrel]=$build/bin/nimbrel [face_floor]=$build/bin/face_floor)
+  if [[ -n ${WINEPREFIX:-} ]]; then
+    names+=(Nimbrel.exe face_popup.exe)
+    command_line[Nimbrel.exe]="wine $build/windows/bin/Nimbrel.exe"
+    command_line[face_popup.exe]="wine $build/windows/bin/face_popup.exe"
+  fi
+  floor_measure() {
+    local name=$1 out
+    mkdir -p "$work/home-$name"
+    # shellcheck disable=SC2086  # the command line is split on purpose
+    out=$(HOME=$work/home-$name XDG_RUNTIME_DIR=$work "$probe" start --idle 0 ${command_line[$name]} 2>/dev/null) ||
+      { echo "  $name: no painted window" >&2; return 0; }
+    awk '{v[$1]=$2} END {print v["first_paint_ms"], v["pss_kb"], v["rss_kb"], v["uss_kb"]}' <<<"$out" \
+      >>"$work/floor-$name"
+  }
+  echo "warming up (one run each) ..."
+  for name in "${names[@]}"; do
+    floor_measure "$name"
+    rm -f "$work/floor-$name"
+  done
+  echo "measuring ($runs rounds, alternating) ..."
+  for ((r = 1; r <= runs; r++)); do
+    order=("${names[@]}")
+    ((r % 2)) || order=($(printf '%s\n' "${names[@]}" | tac))
+    for name in "${order[@]}"; do floor_measure "$name"; done
+  done
+  echo
+  printf '%-15s %14s %9s %10s %10s %10s\n' program "first paint ms" "(fastest)" "PSS MB" "RSS MB" "USS MB"
+  declare -A paint pss uss
+  for name in "${names[@]}"; do
+    file=$work/floor-$name
+    [[ -s $file ]] || continue
+    paint[$name]=$(cut -d' ' -f1 "$file" | median)
+    pss[$name]=$(cut -d' ' -f2 "$file" | median)
+    uss[$name]=$(cut -d' ' -f4 "$file" | median)
+    printf '%-15s %14.1f %9.1f %10.1f %10.1f %10.1f\n' "$name" "${paint[$name]}" \
+      "$(cut -d' ' -f1 "$file" | sort -n | head -1)" "$(calc "${pss[$name]} / 1024")" \
+      "$(calc "$(cut -d' ' -f3 "$file" | median) / 1024")" "$(calc "${uss[$name]} / 1024")"
+  done
+  echo
+  ratio() {  # program, floor, what, target
+    local -n of=$3
+    [[ -n ${of[$1]:-} && -n ${of[$2]:-} ]] || return 0
+    printf '%-11s %-12s / %-15s %5.2f   (target <= %s)\n' "$3" "$1" "$2" "$(calc "${of[$1]} / ${of[$2]}")" "$4"
+  }
+  ratio nimbrel face_floor paint 1.10
+  ratio nimbrel face_floor pss 1.10
+  ratio Nimbrel.exe face_popup.exe paint 1.10
+  ratio Nimbrel.exe face_popup.exe pss 1.30
+  ratio nimbrel face_floor uss '-, for a busy machine'
+  ratio Nimbrel.exe face_popup.exe uss '-, for a busy machine'
+  others=$(grep -l libQt6Gui /proc/[0-9]*/maps 2>/dev/null | wc -l) || true
+  ((others == 0)) || echo "note: $others other Qt 6 programs are running; they share Qt's pages and lower PSS (not USS)"
+  exit 0
+fi
+
+if [[ ${1:-} == --floor ]]; then
+  build=$(cd "${2:-$root/build}" && pwd)
+  echo "building nimbrel, x_probe and the floors in $build ..."
+  cmake --build "$build" --target nimbrel x_probe face_floor >/dev/null
+  wine_ok=0
+  if [[ -f $build/windows/build.ninja ]] && command -v wine >/dev/null; then
+    cmake --build "$build/windows" --target Nimbrel face_popup >/dev/null && wine_ok=1
+  else
+    echo "no Windows edition in $build/windows: nimbrel and its floor alone"
+  fi
+  work=$(mktemp -d)
+  XVFB_PID= HOLD_PID= prefix=
+  source "$root/tests/wine/wine_lib.sh"
+  trap '[[ -n $HOLD_PID ]] && kill $HOLD_PID 2>/dev/null; [[ -n $prefix ]] && remove_prefix "$prefix"
+    [[ -n $XVFB_PID ]] && kill $XVFB_PID 2>/dev/null; rm -rf "$work"' EXIT
+  if ((wine_ok)); then
+    echo "making a Wine prefix ..."
+    prefix=$(make_prefix)
+  fi
+  start_xvfb "$work"
+  if [[ -n $prefix ]]; then
+    # The prefix's desktop is made anew on this X server by the warm-up; its
+    # wineserver stays up between the runs.
+    export WINEPREFIX=$prefix
+    wineserver -k 2>/dev/null || true
+    wineserver -w
+    wineserver -p </dev/null >/dev/null 2>&1
+    wine "$build/windows/bin/face_popup.exe" --hold </dev/null >/dev/null 2>&1 &
+    HOLD_PID=$!
+  fi
+  echo "load average at the start: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+  HOME=$work/home-bus XDG_RUNTIME_DIR=$work dbus-run-session -- bash "$0" --floor-in-session "$work" "$build" \
+    2> >(grep -v '^dbus-daemon\[' >&2)
+  echo
+  echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"
   exit 0
 fi
 

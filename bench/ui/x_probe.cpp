@@ -1,13 +1,21 @@
 // Watches a desktop program start as an X client sees it, on a bare X server
 // (Xvfb with no window manager):
 //
-//   x_probe start PROGRAM [ARG ...]
+//   x_probe start [--idle SECONDS] PROGRAM [ARG ...]
 //     starts PROGRAM and prints, as "key value" lines:
 //       first_paint_ms  exec to the first frame of its first top-level window
 //                       with painted content (two or more colours in it)
-//       rss_kb pss_kb   its memory one second later (/proc/PID/smaps_rollup)
-//       idle_cpu_ms     CPU time it then uses over five idle seconds
-//     and stops it by its process id.
+//       rss_kb pss_kb   one second later, the memory of the process that
+//                       owns that window (its _NET_WM_PID, as Qt and Wine
+//                       set it; else PROGRAM's own): under Wine the Windows
+//                       program's process, not the loader, wineserver or
+//                       the prefix's services (/proc/PID/smaps_rollup)
+//       uss_kb          of that memory, the pages no other process shares
+//                       (Private_Clean + Private_Dirty): unlike PSS, not
+//                       lowered by other programs of the same libraries
+//       idle_cpu_ms     CPU time it then uses over SECONDS idle seconds
+//                       (five unless told; none are waited for with 0)
+//     and stops PROGRAM by its process id.
 //
 //   x_probe clicks COUNT PROGRAM
 //     starts the calculator PROGRAM (window at 256,140), clicks its keys
@@ -15,6 +23,7 @@
 //     click changes the display) and prints each time from the button's
 //     release to the repainted display, then the percentiles.
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -82,8 +91,13 @@ bool Painted(Display* dpy, Window w) {
   return more;
 }
 
+struct Paint {
+  double ms;      // from the start
+  Window window;  // the window painted
+};
+
 // Top-level windows mapped so far, in map order.
-std::optional<double> WaitFirstPaint(Display* dpy, Clock::time_point start, pid_t pid, double timeoutMs) {
+std::optional<Paint> WaitFirstPaint(Display* dpy, Clock::time_point start, pid_t pid, double timeoutMs) {
   std::vector<Window> mapped;
   while (MsSince(start) < timeoutMs) {
     while (XPending(dpy)) {
@@ -92,12 +106,31 @@ std::optional<double> WaitFirstPaint(Display* dpy, Clock::time_point start, pid_
       if (event.type == MapNotify) mapped.push_back(event.xmap.window);
     }
     for (Window w : mapped) {
-      if (Painted(dpy, w)) return MsSince(start);
+      if (Painted(dpy, w)) return Paint{MsSince(start), w};
     }
     if (waitpid(pid, nullptr, WNOHANG) == pid) return std::nullopt;
     std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
   return std::nullopt;
+}
+
+// The process that says it owns `window` (_NET_WM_PID), or `fallback`.
+pid_t WindowOwner(Display* dpy, Window window, pid_t fallback) {
+  const Atom property = XInternAtom(dpy, "_NET_WM_PID", True);
+  if (property == None) return fallback;
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  pid_t owner = fallback;
+  if (XGetWindowProperty(dpy, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count == 1) {
+    const auto pid = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (pid > 0 && kill(pid, 0) == 0) owner = pid;
+  }
+  if (data) XFree(data);
+  return owner;
 }
 
 long SmapsField(pid_t pid, const char* field) {
@@ -120,7 +153,7 @@ double CpuMs(pid_t pid) {
   return (utime + stime) * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-int StartCommand(Display* dpy, char** argv) {
+int StartCommand(Display* dpy, int idleSeconds, char** argv) {
   XSelectInput(dpy, DefaultRootWindow(dpy), SubstructureNotifyMask);
   XSync(dpy, False);
   const auto start = Clock::now();
@@ -131,14 +164,17 @@ int StartCommand(Display* dpy, char** argv) {
     Stop(pid);
     return 1;
   }
+  const pid_t owner = WindowOwner(dpy, painted->window, pid);
   std::this_thread::sleep_for(std::chrono::seconds(1));
-  const long rss = SmapsField(pid, "Rss:");
-  const long pss = SmapsField(pid, "Pss:");
-  const double cpuBefore = CpuMs(pid);
-  std::this_thread::sleep_for(std::chrono::seconds(5));
-  const double idleCpu = CpuMs(pid) - cpuBefore;
+  const long rss = SmapsField(owner, "Rss:");
+  const long pss = SmapsField(owner, "Pss:");
+  const long uss = SmapsField(owner, "Private_Clean:") + SmapsField(owner, "Private_Dirty:");
+  const double cpuBefore = CpuMs(owner);
+  std::this_thread::sleep_for(std::chrono::seconds(idleSeconds));
+  const double idleCpu = CpuMs(owner) - cpuBefore;
   Stop(pid);
-  std::printf("first_paint_ms %.1f\nrss_kb %ld\npss_kb %ld\nidle_cpu_ms %.0f\n", *painted, rss, pss, idleCpu);
+  std::printf("first_paint_ms %.1f\nrss_kb %ld\npss_kb %ld\nuss_kb %ld\nidle_cpu_ms %.0f\n", painted->ms, rss, pss, uss,
+              idleCpu);
   return 0;
 }
 
@@ -208,9 +244,17 @@ int ClicksCommand(Display* dpy, int count, char** argv) {
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
-  const bool ok = (command == "start" && argc > 2) || (command == "clicks" && argc > 3 && std::atoi(argv[2]) > 0);
+  int idleSeconds = 5;
+  int first = 2;  // the program's argument
+  if (command == "start" && argc > 3 && std::string(argv[2]) == "--idle") {
+    idleSeconds = std::atoi(argv[3]);
+    first = 4;
+  }
+  const bool ok = (command == "start" && argc > first && idleSeconds >= 0) ||
+                  (command == "clicks" && argc > 3 && std::atoi(argv[2]) > 0);
   if (!ok) {
-    std::fprintf(stderr, "usage: x_probe start PROGRAM [ARG ...]\n       x_probe clicks COUNT PROGRAM\n");
+    std::fprintf(stderr,
+                 "usage: x_probe start [--idle SECONDS] PROGRAM [ARG ...]\n       x_probe clicks COUNT PROGRAM\n");
     return 2;
   }
   Display* dpy = XOpenDisplay(nullptr);
@@ -219,8 +263,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   XSetErrorHandler(IgnoreXErrors);
-  const int status =
-      command == "start" ? StartCommand(dpy, argv + 2) : ClicksCommand(dpy, std::atoi(argv[2]), argv + 3);
+  const int status = command == "start" ? StartCommand(dpy, idleSeconds, argv + first)
+                                        : ClicksCommand(dpy, std::atoi(argv[2]), argv + 3);
   XCloseDisplay(dpy);
   return status;
 }
