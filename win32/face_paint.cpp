@@ -27,9 +27,6 @@ const face::StoredControl& LabelControl(std::size_t label) { return face::kStore
 
 HANDLE AddCarriedFont(HMODULE resources, const char* name) {
   const std::string_view bytes = ResourceBytes(resources, name, RT_RCDATA);
-  if (bytes.empty()) {
-    throw std::runtime_error(std::string("the resources hold no font ") + name + " (RCDATA): is this Nimbrel.exe?");
-  }
   DWORD added = 0;
   HANDLE font =
       AddFontMemResourceEx(const_cast<char*>(bytes.data()), static_cast<DWORD>(bytes.size()), nullptr, &added);
@@ -176,13 +173,30 @@ FaceFonts LoadFaceFonts(HMODULE resources, FaceScale scale) {
   if (ResourceBytes(resources, "FACE", RT_BITMAP).empty()) {
     throw std::runtime_error("the resources hold no picture FACE (BITMAP): is this Nimbrel.exe?");
   }
+  for (const char* name : {"AMIRI_BOLD", "AMIRI_REGULAR"}) {
+    if (ResourceBytes(resources, name, RT_RCDATA).empty()) {
+      throw std::runtime_error(std::string("the resources hold no font ") + name + " (RCDATA): is this Nimbrel.exe?");
+    }
+  }
   FaceFonts fonts;
   fonts.scale_ = scale;
-  fonts.carried_[0] = AddCarriedFont(resources, "AMIRI_BOLD");
-  fonts.carried_[1] = AddCarriedFont(resources, "AMIRI_REGULAR");
 
   HDC dc = CreateCompatibleDC(nullptr);
   if (!dc) throw std::runtime_error("no device context to choose the face's fonts with");
+  // The carried Amiri only where a label needs it and the system has none
+  // of its own: a second copy of an installed font is memory for nothing.
+  const std::wstring carried = Wide(face::kCarriedFamily);
+  const bool carriedInstalled = FamilyInstalled(dc, carried.c_str());
+  const auto addCarried = [&] {
+    if (carriedInstalled || fonts.carried_[0]) return;
+    try {
+      fonts.carried_[0] = AddCarriedFont(resources, "AMIRI_BOLD");
+      fonts.carried_[1] = AddCarriedFont(resources, "AMIRI_REGULAR");
+    } catch (...) {
+      DeleteDC(dc);
+      throw;
+    }
+  };
   for (std::size_t label = 0; label < face::kLabelCount; ++label) {
     const face::LabelStyle& style = LabelControl(label).label;
     const std::wstring caption = Wide(style.caption);
@@ -193,6 +207,7 @@ FaceFonts LoadFaceFonts(HMODULE resources, FaceScale scale) {
     std::wstring family = asked;
     if (!standIn.empty() && !(FamilyInstalled(dc, asked.c_str()) && font && HasGlyphs(dc, font, sample))) {
       if (font) DeleteObject(font);
+      if (standIn == carried) addCarried();
       family = standIn;
       font = MakeFont(style, family.c_str(), scale);
     }
