@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include "face/rules.h"
 #include "face/version.h"
@@ -229,10 +230,23 @@ std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, c
   }
   // exec returns once the menu has closed.
   QAction* chosen = PopupMenu1->exec(at);
+  ForgetMenuActivation();
   for (std::size_t i = 0; i < menuItems_.size(); ++i) {
     if (chosen && chosen == menuItems_[i]) return i;
   }
   return std::nullopt;
+}
+
+// Each time the menu's window becomes the active one, Qt connects its focus
+// signal to the application, and takes the connection back only when another
+// window is activated after it: a popup that closes hands the activation on
+// without, and the one menu, opened again and again, would gather a
+// connection per opening for the life of the program.
+void TForm1::ForgetMenuActivation() {
+  QWindow* window = PopupMenu1->windowHandle();
+  if (!window || window == QGuiApplication::focusWindow()) return;
+  QObject::disconnect(window, SIGNAL(focusObjectChanged(QObject*)), QGuiApplication::instance(),
+                      SLOT(_q_updateFocusObject(QObject*)));
 }
 
 void TForm1::Close() { close(); }

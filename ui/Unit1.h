@@ -85,6 +85,7 @@ class TForm1 : public QWidget, public face::FaceView {
  private:
   void MakeControls();
   void MakePopupMenu1();
+  void ForgetMenuActivation();
   TLabel* LabelAt(std::size_t control) const;
 
   std::unique_ptr<ClipPlayer> clipPlayer_;

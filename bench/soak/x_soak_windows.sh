@@ -9,7 +9,8 @@
 # folder named at the end.
 #   bench/soak/x_soak_windows.sh [EVENTS [WINDOWS_BIN [X_SOAK]]]
 # WINDOWS_BIN (build/windows/bin) holds Nimbrel.exe and msaa_probe.exe;
-# X_SOAK defaults to build/bin/x_soak. SOAK_SEED picks another sequence.
+# X_SOAK defaults to build/bin/x_soak. SOAK_SEED picks another sequence; SOAK_ARGS
+# adds options of x_soak (e.g. SOAK_ARGS="--exit-every 500").
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 events=${1:-10000}
@@ -33,6 +34,8 @@ wine "$bin/msaa_probe.exe" watch 50 >"$pulse_dir/probe.log" 2>>"$pulse_dir/probe
 pulse_pids+=("$!")
 
 status=0
+# shellcheck disable=SC2086  # SOAK_ARGS holds several words
 "$driver" --edition windows --events "$events" --seed "${SOAK_SEED:-1}" --report-every $((events < 50000 ? events / 5 : 10000)) \
+  ${SOAK_ARGS:-} \
   --probe "$pulse_dir/probe.log" --stderr "$pulse_dir/program.log" wine "$bin/Nimbrel.exe" || status=$?
 exit "$status"

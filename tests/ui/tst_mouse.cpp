@@ -36,6 +36,20 @@ void Play(FormFixture& f, const QString& gesture) {
   }
 }
 
+// How many times the focus signal of `window` reaches the application, as
+// Qt's own account of the object's connections lists them.
+int FocusConnectionsOf(QWindow* window) {
+  static int count;
+  count = 0;
+  const QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& line) {
+        if (line.contains(QLatin1String("_q_updateFocusObject"))) ++count;
+      });
+  window->dumpObjectInfo();
+  qInstallMessageHandler(previous);
+  return count;
+}
+
 }  // namespace
 
 class TestMouse : public QObject {
@@ -64,6 +78,7 @@ class TestMouse : public QObject {
   void middleButtonDoesNothing();
   void errorBoxThenNextClickWorks();
   void menuWaitsForRightRelease();
+  void menuOpenedOftenHoldsNothingMore();
   void keyboardMenuRequestOpensAtCorner();
   void foreignErrorReachesTheBox();
   void resultReadAloudIsOneSound();
@@ -333,6 +348,25 @@ void TestMouse::menuWaitsForRightRelease() {
   QTRY_VERIFY(f.expectationsMet());
   QVERIFY(opened);
   QCOMPARE(f.clips, std::vector<ClipId>{});
+}
+
+// The one menu is opened many times in a long session: what Qt links to its
+// window while it is open is let go once it has closed, so nothing gathers.
+void TestMouse::menuOpenedOftenHoldsNothingMore() {
+  FormFixture f;
+  QWindow* menuWindow = nullptr;
+  for (int opening = 0; opening < 30; ++opening) {
+    f.ExpectPopup([&](QMenu* menu) {
+      menuWindow = menu->windowHandle();
+      QTest::keyClick(menu, Qt::Key_Escape);
+    });
+    f.Click(QPoint(160, 295), Qt::RightButton);
+    QTRY_VERIFY(f.expectationsMet());
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+  }
+  QVERIFY(menuWindow);
+  QCOMPARE(FocusConnectionsOf(menuWindow), 0);
+  QVERIFY(f.form->isVisible());
 }
 
 // A context-menu request from the keyboard, as the platform reports it
