@@ -447,6 +447,7 @@ bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
   result = 0;
   switch (message) {
     case WM_GETOBJECT:
+      readerSeen_ = true;
       // The other objects (the window, its caret, ...) are the system's.
       if (static_cast<LONG>(static_cast<DWORD>(lParam)) != OBJID_CLIENT) return false;
       result = GetObject(wParam);
@@ -526,6 +527,11 @@ void FaceAccess::Announce(std::string_view text) {
 }
 
 void FaceAccess::RaiseNotification() {
+  // Only for a screen reader that runs, or that has asked the window for
+  // anything: a user without one has COM and UI Automation not loaded for
+  // nothing on a key's road.
+  BOOL readerRuns = FALSE;
+  if (!readerSeen_ && !(SystemParametersInfoW(SPI_GETSCREENREADER, 0, &readerRuns, 0) && readerRuns)) return;
   const Uia& uia = LoadUia();
   if (!uia.Ready() || !StartCom()) return;
   IRawElementProviderSimple* host = nullptr;

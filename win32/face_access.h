@@ -32,7 +32,8 @@
 //    key never reads an old result.
 //
 // COM, oleacc.dll, which hands the object out, and uiautomationcore.dll are
-// loaded from the system folder when first needed (neither DLL is one of
+// loaded from the system folder when first needed (the notification's only
+// once a screen reader runs or has asked the window for an object) (neither DLL is one of
 // those Windows keeps in its known list); the program imports none of them.
 // A system without the notification (Windows before 1709, Wine 8) gets the
 // MSAA news alone.
@@ -105,6 +106,7 @@ class FaceAccess {
   const FaceScale& scale_;
   std::size_t marked_;  // where the focus mark is drawn
   bool comStarted_ = false;
+  bool readerSeen_ = false;           // a client has asked the window for an object
   FaceAccessible* object_ = nullptr;  // made on the first request, one reference held
   std::wstring news_;
   std::optional<std::size_t> newsOn_;  // the control in focus when the news came, until it is old
