@@ -24,11 +24,12 @@
 // is started again. Optionally it also owns a sound server, which it kills
 // with SIGKILL now and then and brings back a little later. With --probe it
 // follows what a screen reader was told (the lines of `msaa_probe watch`)
-// and checks each display and focus against the model.
+// and checks each display and focus against the model. With --smaps it keeps
+// the program's /proc/PID/smaps at every report.
 //
 //   x_soak [--events N] [--seed S] [--exit-every E] [--kill-every K] [--restart-ms MS]
 //          [--report-every R] [--check-every C] [--stderr FILE] [--server-log FILE]
-//          [--sound-socket PATH] [--probe FILE] [--edition linux|windows]
+//          [--sound-socket PATH] [--probe FILE] [--smaps DIR] [--edition linux|windows]
 //          PROGRAM [ARG ...] [-- SERVER [ARG ...]]
 //
 // Prints a line every R events and a summary with, per process, its events,
@@ -135,21 +136,27 @@ constexpr int kScreenW = 1024, kScreenH = 768;
 // One run of the program, from start to end.
 struct Lifetime {
   long startEvent = 0, endEvent = -1;
-  std::string end;                         // how it ended
-  std::vector<std::pair<long, long>> rss;  // (events, kB)
+  std::string end;  // how it ended
+  // Resident memory in kB after so many events: all of it, and the part
+  // that is anonymous (heaps, stacks) rather than pages of mapped files.
+  struct Resident {
+    long events, all, anonymous;
+  };
+  std::vector<Resident> rss;
   long faults = 0, hangs = 0;
 
   // Least-squares growth in kB per 10,000 events, past the first events
   // (the first clip brings in the sound library and its thread); NaN when
   // fewer than `span` events are covered.
-  double Growth(long warm, long span) const {
+  double Growth(long warm, long span, long Resident::*part = &Resident::all) const {
     double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
     long first = -1, last = -1;
-    for (const auto& [events, kb] : rss) {
+    for (const Resident& sample : rss) {
+      const long events = sample.events;
       if (events - startEvent < warm) continue;
       if (first < 0) first = events;
       last = events;
-      const double x = static_cast<double>(events - startEvent), y = static_cast<double>(kb);
+      const double x = static_cast<double>(events - startEvent), y = static_cast<double>(sample.*part);
       n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
     }
     if (first < 0 || last - first < span || n < 3) return std::nan("");
@@ -157,14 +164,17 @@ struct Lifetime {
   }
 };
 
-long RssKb(pid_t pid) {
+// A field of /proc/PID/status in kB, or -1.
+long StatusKb(pid_t pid, std::string_view field) {
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
   std::string line;
   while (std::getline(in, line)) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':')
+      return std::atol(line.c_str() + field.size() + 1);
   }
   return -1;
 }
+long RssKb(pid_t pid) { return StatusKb(pid, "VmRSS"); }
 
 bool SocketAccepts(const std::string& path) {
   const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -241,6 +251,7 @@ struct Options {
   std::string serverLog = "x_soak-server.log";
   std::string soundSocket;
   std::string probe;
+  std::string smapsDir;  // where each report keeps a copy of the program's smaps
   std::vector<char*> program;
   std::vector<char*> server;
 };
@@ -2030,7 +2041,7 @@ void Soak::CountStreams() {
 void Soak::Sample() {
   if (!app_) return;
   const long kb = RssKb(app_);
-  if (kb > 0) lives_.back().rss.push_back({events_, kb});
+  if (kb > 0) lives_.back().rss.push_back({events_, kb, StatusKb(app_, "RssAnon")});
 }
 
 // Counts the sanitizer reports the program has written since the last count.
@@ -2055,6 +2066,14 @@ void Soak::CountSanitizerLines() {
 void Soak::Report() {
   CountSanitizerLines();
   const long rss = app_ ? RssKb(app_) : -1;
+  if (app_ && !o_.smapsDir.empty()) {
+    // For bench/soak/smaps_growth.py, which tells which mappings grew.
+    std::ifstream in("/proc/" + std::to_string(app_) + "/smaps", std::ios::binary);
+    std::ofstream out(
+        o_.smapsDir + "/process" + std::to_string(lives_.size()) + "-events" + std::to_string(events_) + ".smaps",
+        std::ios::binary);
+    out << in.rdbuf();
+  }
   char growth[64] = "-";
   if (app_) {
     const Lifetime& life = lives_.back();
@@ -2114,14 +2133,15 @@ void Soak::Summary() {
     const Lifetime& life = lives_[i];
     const long end = life.endEvent < 0 ? events_ : life.endEvent;
     const double g = life.Growth(1000, 3000);
-    const long first = life.rss.empty() ? -1 : life.rss.front().second;
-    const long last = life.rss.empty() ? -1 : life.rss.back().second;
+    const double anonymous = life.Growth(1000, 3000, &Lifetime::Resident::anonymous);
+    const long first = life.rss.empty() ? -1 : life.rss.front().all;
+    const long last = life.rss.empty() ? -1 : life.rss.back().all;
+    const auto rounded = [](double v) { return std::isnan(v) ? std::string("-") : std::to_string(std::lround(v)); };
     std::printf(
-        "    %2zu: events %6ld..%6ld (%6ld)  faults %ld  hangs %ld  rss_kb %6ld -> %6ld  growth_kb_per_10k %s  "
-        "ended: %s\n",
-        i + 1, life.startEvent, end, end - life.startEvent, life.faults, life.hangs, first, last,
-        std::isnan(g) ? "-" : std::to_string(std::lround(g)).c_str(),
-        life.end.empty() ? "still running" : life.end.c_str());
+        "    %2zu: events %6ld..%6ld (%6ld)  faults %ld  hangs %ld  rss_kb %6ld -> %6ld  growth_kb_per_10k %s "
+        "(anonymous %s)  ended: %s\n",
+        i + 1, life.startEvent, end, end - life.startEvent, life.faults, life.hangs, first, last, rounded(g).c_str(),
+        rounded(anonymous).c_str(), life.end.empty() ? "still running" : life.end.c_str());
     if (!std::isnan(g)) {
       weighted += g * static_cast<double>(end - life.startEvent);
       weight += static_cast<double>(end - life.startEvent);
@@ -2198,7 +2218,7 @@ int Usage() {
   std::fprintf(stderr,
                "usage: x_soak [--events N] [--seed S] [--exit-every E] [--kill-every K] [--restart-ms MS]\n"
                "              [--report-every R] [--check-every C] [--stderr FILE] [--server-log FILE]\n"
-               "              [--sound-socket PATH] [--probe FILE] [--edition linux|windows]\n"
+               "              [--sound-socket PATH] [--probe FILE] [--smaps DIR] [--edition linux|windows]\n"
                "              PROGRAM [ARG ...] [-- SERVER [ARG ...]]\n");
   return 2;
 }
@@ -2236,6 +2256,8 @@ int main(int argc, char** argv) {
       o.soundSocket = value;
     else if (flag == "--probe")
       o.probe = value;
+    else if (flag == "--smaps")
+      o.smapsDir = value;
     else if (flag == "--edition" && (std::strcmp(value, "linux") == 0 || std::strcmp(value, "windows") == 0))
       o.windows = std::strcmp(value, "windows") == 0;
     else
