@@ -133,6 +133,9 @@ struct Rect {
 Rect RectOf(const layout::Box& b) { return {b.x, b.y, b.width, b.height}; }
 
 constexpr int kScreenW = 1024, kScreenH = 768;
+// The stretch of events whose least resident size counts as its floor.
+constexpr long kFloorWindow = 1000;
+
 // One run of the program, from start to end.
 struct Lifetime {
   long startEvent = 0, endEvent = -1;
@@ -145,21 +148,31 @@ struct Lifetime {
   std::vector<Resident> rss;
   long faults = 0, hangs = 0;
 
-  // Least-squares growth in kB per 10,000 events, past the first events
-  // (the first clip brings in the sound library and its thread); NaN when
-  // fewer than `span` events are covered.
-  double Growth(long warm, long span, long Resident::*part = &Resident::all) const {
-    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  // Least-squares growth in kB per 10,000 events, past the first `warm`
+  // events (the first clip brings in the sound library and its thread); NaN
+  // when fewer than `span` events are covered. With a `floor` window, each
+  // stretch of that many events counts only by its least sample: a clip in
+  // flight holds its buffers for a moment, and what stays is the floor.
+  double Growth(long warm, long span, long Resident::*part = &Resident::all, long floor = 0) const {
+    std::vector<std::pair<long, long>> points;  // (events since the start, kB)
     long first = -1, last = -1;
     for (const Resident& sample : rss) {
-      const long events = sample.events;
-      if (events - startEvent < warm) continue;
-      if (first < 0) first = events;
-      last = events;
-      const double x = static_cast<double>(events - startEvent), y = static_cast<double>(sample.*part);
+      const long x = sample.events - startEvent;
+      if (x < warm) continue;
+      if (first < 0) first = x;
+      last = x;
+      if (floor > 0 && !points.empty() && (points.back().first - warm) / floor == (x - warm) / floor) {
+        if (sample.*part < points.back().second) points.back() = {x, sample.*part};
+        continue;
+      }
+      points.push_back({x, sample.*part});
+    }
+    if (points.size() < 3 || last - first < span) return std::nan("");
+    double n = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (const auto& [events, kb] : points) {
+      const double x = static_cast<double>(events), y = static_cast<double>(kb);
       n += 1, sx += x, sy += y, sxx += x * x, sxy += x * y;
     }
-    if (first < 0 || last - first < span || n < 3) return std::nan("");
     return (n * sxy - sx * sy) / (n * sxx - sx * sx) * 10000.0;
   }
 };
@@ -2128,29 +2141,35 @@ void Soak::Summary() {
                 streamSamples_, streamsMax_, streamsOver1_);
   }
   std::printf("  processes %zu:\n", lives_.size());
-  double weighted = 0, weight = 0, worst = -1e9;
+  double weighted = 0, weightedFloor = 0, weight = 0, worst = -1e9;
   for (std::size_t i = 0; i < lives_.size(); ++i) {
     const Lifetime& life = lives_[i];
     const long end = life.endEvent < 0 ? events_ : life.endEvent;
     const double g = life.Growth(1000, 3000);
     const double anonymous = life.Growth(1000, 3000, &Lifetime::Resident::anonymous);
+    const double floor = life.Growth(1000, 3000, &Lifetime::Resident::all, kFloorWindow);
+    const double anonymousFloor = life.Growth(1000, 3000, &Lifetime::Resident::anonymous, kFloorWindow);
     const long first = life.rss.empty() ? -1 : life.rss.front().all;
     const long last = life.rss.empty() ? -1 : life.rss.back().all;
     const auto rounded = [](double v) { return std::isnan(v) ? std::string("-") : std::to_string(std::lround(v)); };
     std::printf(
         "    %2zu: events %6ld..%6ld (%6ld)  faults %ld  hangs %ld  rss_kb %6ld -> %6ld  growth_kb_per_10k %s "
-        "(anonymous %s)  ended: %s\n",
+        "(anonymous %s; of the floor %s, anonymous %s)  ended: %s\n",
         i + 1, life.startEvent, end, end - life.startEvent, life.faults, life.hangs, first, last, rounded(g).c_str(),
-        rounded(anonymous).c_str(), life.end.empty() ? "still running" : life.end.c_str());
+        rounded(anonymous).c_str(), rounded(floor).c_str(), rounded(anonymousFloor).c_str(),
+        life.end.empty() ? "still running" : life.end.c_str());
     if (!std::isnan(g)) {
+      weightedFloor += (std::isnan(floor) ? g : floor) * static_cast<double>(end - life.startEvent);
       weighted += g * static_cast<double>(end - life.startEvent);
       weight += static_cast<double>(end - life.startEvent);
       worst = std::max(worst, g);
     }
   }
   if (weight > 0) {
-    std::printf("  rss growth per 10k events within a process: mean %.0f kB (weighted by events), largest %.0f kB\n",
-                weighted / weight, worst);
+    std::printf(
+        "  rss growth per 10k events within a process: mean %.0f kB (weighted by events), largest %.0f kB; "
+        "of the floor (the least of each %ld events), mean %.0f kB\n",
+        weighted / weight, worst, kFloorWindow, weightedFloor / weight);
   }
   if (!faults_.empty()) {
     std::printf("  faults:\n");
@@ -2182,7 +2201,7 @@ int Soak::Run() {
       }
       continue;
     }
-    if (events_ % 500 == 0) Sample();
+    if (events_ % 100 == 0) Sample();
     if (events_ % 250 == 0 && !o_.server.empty()) CountStreams();
     if (events_ % 2000 == 0 && !Ping(10000)) {
       Hung();
