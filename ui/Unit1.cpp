@@ -20,7 +20,6 @@
 #include "sound/clip_player.h"
 #include "sound/pulse_output.h"
 #include "ui/accessibility.h"
-#include "ui/error_box.h"
 #include "ui/face_fonts.h"
 #include "ui/timage.h"
 #include "ui/tlabel.h"
@@ -216,7 +215,7 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return false;
 }
 
-void TForm1::ShowErrorBox(const std::string& text) { nimbrel::ShowErrorBox(text); }
+void TForm1::ShowErrorBox(const std::string& text) { errorBox_.Show(text); }
 
 std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
   const QPoint at = screen ? QPoint(screen->x, screen->y) : mapToGlobal(QPoint(0, 0));

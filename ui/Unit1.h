@@ -24,6 +24,7 @@
 #include "face/face.h"
 #include "face/layout.h"
 #include "sound/clip_output.h"
+#include "ui/error_box.h"
 
 class QAction;
 class QActionGroup;
@@ -94,6 +95,7 @@ class TForm1 : public QWidget, public face::FaceView {
   std::array<QAction*, face::kMenu.size()> menuItems_{};  // in kMenu's order
   QActionGroup* paces_ = nullptr;                         // the paces' radio items
   FocusMark* focusMark_ = nullptr;
+  ErrorBox errorBox_{this};
   std::unique_ptr<face::Face> face_;
   bool painted_ = false;
 };

@@ -7,10 +7,29 @@
 
 #include <string>
 
+class QMessageBox;
+class QWidget;
+
 namespace nimbrel {
 
-// Shows `text` (the face's box text, face::ErrorBoxTextOf). Returns when the
-// user has closed the box. Releases any mouse capture first.
-void ShowErrorBox(const std::string& text) noexcept;
+class ErrorBox {
+ public:
+  // The box belongs to `owner`, the calculator's window, which outlives it.
+  explicit ErrorBox(QWidget* owner) : owner_(owner) {}
+  ErrorBox(const ErrorBox&) = delete;
+  ErrorBox& operator=(const ErrorBox&) = delete;
+
+  // Shows `text` (the face's box text, face::ErrorBoxTextOf). Returns when the
+  // user has closed the box. Releases any mouse capture first.
+  void Show(const std::string& text) noexcept;
+
+ private:
+  QWidget* owner_;
+  // Made at the first error, a child of owner_, and shown again for each
+  // error after it: the style makes a box's icons anew for every new box, and
+  // the application's pixmap cache keeps a key for each icon it ever drew, so
+  // a box made for each error would grow the program all day.
+  QMessageBox* box_ = nullptr;
+};
 
 }  // namespace nimbrel

@@ -2,6 +2,7 @@
 // a click fires, what each hotspot does, the cursor, the context menu and the
 // error box.
 
+#include <set>
 #include <stdexcept>
 
 #include <QAbstractButton>
@@ -79,6 +80,8 @@ class TestMouse : public QObject {
   void errorBoxThenNextClickWorks();
   void menuWaitsForRightRelease();
   void menuOpenedOftenHoldsNothingMore();
+  void errorBoxShownOftenHoldsNothingMore();
+  void errorWhileTheBoxIsOpenGetsABoxOnTop();
   void keyboardMenuRequestOpensAtCorner();
   void foreignErrorReachesTheBox();
   void resultReadAloudIsOneSound();
@@ -367,6 +370,57 @@ void TestMouse::menuOpenedOftenHoldsNothingMore() {
   QVERIFY(menuWindow);
   QCOMPARE(FocusConnectionsOf(menuWindow), 0);
   QVERIFY(f.form->isVisible());
+}
+
+// A day of errors: each box draws the same icons as the first, so the
+// pixmap cache has nothing new to keep, and a closed box leaves no window
+// behind in the list that screen readers read.
+void TestMouse::errorBoxShownOftenHoldsNothingMore() {
+  FormFixture f;
+  const QWindowList windowsBefore = QGuiApplication::topLevelWindows();
+  std::set<qint64> iconKeys, okIconKeys;
+  for (int error = 0; error < 20; ++error) {
+    f.ExpectBox([&](QMessageBox* box) {
+      iconKeys.insert(box->iconPixmap().cacheKey());
+      okIconKeys.insert(box->button(QMessageBox::Ok)->icon().cacheKey());
+      QCOMPARE(box->text(), QString("'' is not a valid floating point value."));
+      QCOMPARE(box->icon(), QMessageBox::Critical);
+      box->button(QMessageBox::Ok)->click();
+    });
+    f.ClickControl("Image30");  // + on the empty display
+    QTRY_VERIFY(f.expectationsMet());
+    QTRY_VERIFY(!QApplication::activeModalWidget());
+    QCOMPARE(QGuiApplication::topLevelWindows(), windowsBefore);
+  }
+  QCOMPARE(iconKeys.size(), std::size_t{1});
+  QCOMPARE(okIconKeys.size(), std::size_t{1});
+  QCOMPARE(f.form->findChildren<QMessageBox*>().size(), 1);
+  f.ClickControl("Image31");
+  QCOMPARE(f.display(), QString("3"));
+}
+
+// Should a second error come while the box is open, it is told in a box of
+// its own, and closing both leaves the calculator as it was.
+void TestMouse::errorWhileTheBoxIsOpenGetsABoxOnTop() {
+  FormFixture f;
+  QStringList told;
+  f.AnswerAll(
+      [&](QMessageBox* box) {
+        told << box->text();
+        box->button(QMessageBox::Ok)->click();
+      },
+      {});
+  f.ExpectBox([&](QMessageBox* first) {
+    told << first->text();
+    f.form->ShowErrorBox("Second.");  // returns once the box on top is closed
+    QVERIFY(first->isVisible());
+    first->button(QMessageBox::Ok)->click();
+  });
+  f.form->ShowErrorBox("First.");
+  QCOMPARE(told, (QStringList{"First.", "Second."}));
+  QTRY_VERIFY(!QApplication::activeModalWidget());
+  f.ClickControl("Image31");
+  QCOMPARE(f.display(), QString("3"));
 }
 
 // A context-menu request from the keyboard, as the platform reports it
