@@ -1,8 +1,9 @@
 #pragma once
 // The program's start-up tuning, in one step: what main does beyond making the
 // window and showing it, so that the face appears sooner and the program then
-// idles in less memory. Each part stays for the gain that
-// bench/ui/startup_bench.sh shows for it, noted beside it in start_up.cpp.
+// idles in less memory, and stays there through a long day. Each part stays
+// for the gain that bench/ui/startup_bench.sh (or for the long day, the soak)
+// shows for it, noted beside it in start_up.cpp.
 // Parts that showed none were taken out: trimming the heap after the first
 // frame, loading the icons only after it, making the sound player only after it.
 //
