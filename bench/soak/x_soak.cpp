@@ -140,8 +140,9 @@ constexpr long kFloorWindow = 1000;
 struct Lifetime {
   long startEvent = 0, endEvent = -1;
   std::string end;  // how it ended
-  // Resident memory in kB after so many events: all of it, and the part
-  // that is anonymous (heaps, stacks) rather than pages of mapped files.
+  // One sample of the program's resident memory, in kB, taken once `events`
+  // events were sent: all of it, and its anonymous part (heaps and stacks, as
+  // against pages of mapped files).
   struct Resident {
     long events, all, anonymous;
   };
@@ -2141,7 +2142,7 @@ void Soak::Summary() {
                 streamSamples_, streamsMax_, streamsOver1_);
   }
   std::printf("  processes %zu:\n", lives_.size());
-  double weighted = 0, weightedFloor = 0, weight = 0, worst = -1e9;
+  double weighted = 0, weight = 0, worst = -1e9, weightedFloor = 0, weightFloor = 0;
   for (std::size_t i = 0; i < lives_.size(); ++i) {
     const Lifetime& life = lives_[i];
     const long end = life.endEvent < 0 ? events_ : life.endEvent;
@@ -2159,17 +2160,22 @@ void Soak::Summary() {
         rounded(anonymous).c_str(), rounded(floor).c_str(), rounded(anonymousFloor).c_str(),
         life.end.empty() ? "still running" : life.end.c_str());
     if (!std::isnan(g)) {
-      weightedFloor += (std::isnan(floor) ? g : floor) * static_cast<double>(end - life.startEvent);
       weighted += g * static_cast<double>(end - life.startEvent);
       weight += static_cast<double>(end - life.startEvent);
       worst = std::max(worst, g);
     }
+    if (!std::isnan(floor)) {
+      weightedFloor += floor * static_cast<double>(end - life.startEvent);
+      weightFloor += static_cast<double>(end - life.startEvent);
+    }
   }
   if (weight > 0) {
-    std::printf(
-        "  rss growth per 10k events within a process: mean %.0f kB (weighted by events), largest %.0f kB; "
-        "of the floor (the least of each %ld events), mean %.0f kB\n",
-        weighted / weight, worst, kFloorWindow, weightedFloor / weight);
+    std::printf("  rss growth per 10k events within a process: mean %.0f kB (weighted by events), largest %.0f kB\n",
+                weighted / weight, worst);
+  }
+  if (weightFloor > 0) {
+    std::printf("  of the floor (the least of each %ld events): mean %.0f kB (weighted by events)\n", kFloorWindow,
+                weightedFloor / weightFloor);
   }
   if (!faults_.empty()) {
     std::printf("  faults:\n");
