@@ -7,37 +7,30 @@
 #include <memory>
 
 namespace nimbrel {
-namespace {
 
-// A box that can give its platform window back while it is kept: a closed box
-// must leave the screen readers' list of the program's windows.
-class KeptBox : public QMessageBox {
+// Kept while closed, it gives back its platform window: a closed box must
+// leave the screen readers' list of the program's windows.
+class ErrorBox::Box : public QMessageBox {
  public:
-  using QMessageBox::QMessageBox;
+  explicit Box(QWidget* owner)
+      : QMessageBox(QMessageBox::Critical, QCoreApplication::applicationName(), QString(), QMessageBox::Ok, owner) {
+    setObjectName("ErrorBox");
+    setWindowModality(Qt::ApplicationModal);
+    setTextFormat(Qt::PlainText);  // a display text is data, never markup
+  }
   void ReleaseWindow() { destroy(); }
 };
-
-KeptBox* MakeBox(QWidget* owner) {
-  auto* box =
-      new KeptBox(QMessageBox::Critical, QCoreApplication::applicationName(), QString(), QMessageBox::Ok, owner);
-  box->setObjectName("ErrorBox");
-  box->setWindowModality(Qt::ApplicationModal);
-  box->setTextFormat(Qt::PlainText);  // a display text is data, never markup
-  return box;
-}
-
-}  // namespace
 
 void ErrorBox::Show(const std::string& text) noexcept {
   if (QWidget* grabber = QWidget::mouseGrabber()) grabber->releaseMouse();
 
   // An error that comes while the box is still open (a screen reader's press
   // runs in the box's own event loop) gets a box of its own on top.
-  std::unique_ptr<KeptBox> extra;
-  if (!box_) box_ = MakeBox(owner_);
-  KeptBox* box = static_cast<KeptBox*>(box_);
+  std::unique_ptr<Box> extra;
+  if (!box_) box_ = new Box(owner_);
+  Box* box = box_;
   if (box->isVisible()) {
-    extra.reset(MakeBox(owner_));
+    extra = std::make_unique<Box>(owner_);
     box = extra.get();
   }
   box->setText(QString::fromUtf8(text));

@@ -7,7 +7,6 @@
 
 #include <string>
 
-class QMessageBox;
 class QWidget;
 
 namespace nimbrel {
@@ -24,12 +23,13 @@ class ErrorBox {
   void Show(const std::string& text) noexcept;
 
  private:
+  class Box;  // a message box that can give back its platform window
   QWidget* owner_;
   // Made at the first error, a child of owner_, and shown again for each
   // error after it: the style makes a box's icons anew for every new box, and
   // the application's pixmap cache keeps a key for each icon it ever drew, so
   // a box made for each error would grow the program all day.
-  QMessageBox* box_ = nullptr;
+  Box* box_ = nullptr;
 };
 
 }  // namespace nimbrel
