@@ -11,7 +11,7 @@
 #    each once, spoken and brailled, the same text again as often as asked;
 #  - the context menu's items after Shift+F10 and the arrow keys, reading
 #    off at start and on with --read-results, the normal pace checked;
-#  - the error box's text after 9 / 0 Enter.
+#  - the error box's text after 9 / 0 Enter, and again for the next error.
 # The calculator's own sink: reading off, Enter sounds the equals clip and no
 # word of the result; with --read-results, the equals clip, then one and
 # five.
@@ -180,6 +180,11 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
   hear "Normal speed" Fast Fastest
   step Escape Escape
   step "9 / 0 Enter" 9 slash 0 Return
+  hear "Floating point division by zero." "OK push button"
+  step "Enter on OK" Return
+  sleep 1  # the box closes and the window takes the keys again
+  # The box is made once and shown again: the next error is told as fully.
+  step "9 / 0 Enter once more" 9 slash 0 Return
   hear "Floating point division by zero." "OK push button"
   step "Enter on OK" Return
   kill "$app_pid"
