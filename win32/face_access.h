@@ -32,9 +32,10 @@
 //    key never reads an old result.
 //
 // COM, oleacc.dll, which hands the object out, and uiautomationcore.dll are
-// loaded from the system folder when first needed (the notification's only
-// once a screen reader runs or has asked the window for an object) (neither DLL is one of
-// those Windows keeps in its known list); the program imports none of them.
+// loaded from the system folder when first needed, uiautomationcore.dll only
+// once a screen reader runs or has asked the window for an object. Neither
+// DLL is one of those Windows keeps in its known list; the program imports
+// none of them.
 // A system without the notification (Windows before 1709, Wine 8) gets the
 // MSAA news alone.
 
