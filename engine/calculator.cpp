@@ -47,7 +47,7 @@ double ApplyOperator(std::int32_t op, double first, double second, double previo
 void Calculator::EqualsKey() {
   r_.SecondOperand = StoreDouble(TextToNumber(r_.DisplayText, separator_));
   r_.ResultValue = ApplyOperator(r_.PendingOp, r_.FirstOperand, r_.SecondOperand, r_.ResultValue);
-  r_.DisplayText = NumberToText(r_.ResultValue, separator_).substr(0, kDisplayLimit);
+  r_.DisplayText = ResultDisplayText(r_.ResultValue, separator_);
 }
 
 }  // namespace nimbrel

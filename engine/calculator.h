@@ -5,7 +5,8 @@
 // number on display; equals applies that operator to the remembered number and
 // the number now on display. The display text is the entry buffer, at most
 // nine characters; every operand is read back from it with TextToNumber and
-// every result is shown as the first nine characters of NumberToText.
+// every result is shown as NumberToText fitted to nine characters
+// (FitToDisplay), so a long result keeps its magnitude.
 //
 // The Calculator methods change registers only; what a key also sounds and
 // shows is the window's (face/face.h).
@@ -13,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace nimbrel {
 
@@ -39,6 +41,26 @@ struct Registers {
 //   ApplyOperator(kOpDivide, 9, 0, 7)       throws EZeroDivide
 double ApplyOperator(std::int32_t op, double first, double second, double previous);
 
+// What the display shows of a result's text `text` (NumberToText's, written
+// with `separator`), in at most nine characters and never another magnitude:
+//  - a text of nine characters or fewer is shown as it is;
+//  - a plain text whose sign and integer digits fit in nine characters loses
+//    fraction digits only (cut after the ninth character);
+//  - any other text takes the exponent form with as many significant digits
+//    as fit, rounded by the next digit alone (5 or more up), trailing zeros
+//    and a bare separator gone; a carry into a new first digit raises the
+//    exponent.
+//   FitToDisplay("15241556.77489", '.')           "15241556."
+//   FitToDisplay("1000000000", '.')               "1E9"
+//   FitToDisplay("-999999999", '.')               "-1E9"   (9.9999|9 carries)
+//   FitToDisplay("123456789000000", ',')          "1,2346E14"
+//   FitToDisplay("1.23456E-50", '.')              "1.235E-50"
+//   FitToDisplay("-4.94065645841247E-324", '.')   "-4.9E-324"
+std::string FitToDisplay(std::string_view text, char separator);
+
+// FitToDisplay of NumberToText(result, separator): the equals key's display.
+std::string ResultDisplayText(double result, char separator);
+
 class Calculator {
  public:
   // Digit key: a display of exactly "0" is replaced; a full display drops d.
@@ -51,7 +73,7 @@ class Calculator {
   void OperatorKey(OpCode code);
   // Equals key: SecondOperand := the display, then ResultValue := FirstOperand
   // op SecondOperand in extended precision (no operator computes nothing),
-  // then the display shows the first nine characters of ResultValue's text.
+  // then the display shows ResultDisplayText(ResultValue).
   // Throws EConvertError (nothing changed), EOverflow (reading the display:
   // nothing changed; storing the result: SecondOperand already set), or, for a
   // zero divisor, EZeroDivide (EInvalidOp for 0 / 0) with SecondOperand set.

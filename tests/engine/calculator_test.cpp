@@ -81,10 +81,19 @@ const SequenceRow kSequenceRows[] = {
     {"no_running_total", "2 + 3 + 4 =", '.', "2 | 0 | 3 | 0 | 4 | 7"},
     {"second_operator_reads_zero", "5 + + 3 =", '.', "5 | 0 | 0 | 3 | 3"},
     {"digits_append_to_result", "2 + 3 = 1", '.', "2 | 0 | 3 | 5 | 51"},
-    {"result_cut_to_nine", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 =", '.', "... | 123456789"},
-    {"ten_digit_result_cut", "9 9 9 9 9 9 9 9 9 + 1 =", '.', "... | 100000000"},
-    {"exponent_cut_off", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 = =", '.', "... | 1.2345678 | 152415776"},
-    {"cut_exponent_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", '.', "... | 1.234567E | 15241556."},
+    // A result too long for the display keeps its magnitude; only fraction
+    // digits are cut.
+    {"long_result_in_exponent_form", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 =", '.', "... | 1.2346E14"},
+    {"ten_digit_result", "9 9 9 9 9 9 9 9 9 + 1 =", '.', "... | 1E9"},
+    {"negative_nine_digits", "0 - 9 9 9 9 9 9 9 9 9 =", '.', "... | -1E9"},
+    {"negative_carries_into_exponent", "0 - 1 2 3 4 5 6 7 8 9 =", '.', "... | -1.2346E8"},
+    {"square_carries", "9 9 9 9 9 9 9 9 * 9 9 9 9 9 9 9 9 =", '.', "... | 1E16"},
+    {"long_exponent_shortened", "1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 = =", '.', "... | 1.2346E15 | 1.5242E23"},
+    {"shortened_result_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", '.', "... | 1.2346E15 | 1.5242E22"},
+    {"small_exponent_shortened", "1 / 1 0 0 0 0 0 = 5 * 1 2 3 4 5 6 =", '.', "... | 123456 | 1.235E-50"},
+    {"digits_extend_a_fitted_exponent", "9 9 9 9 9 9 9 9 9 + 1 = 0", '.', "... | 1E9 | 1E90"},
+    {"fraction_cut", "9 8 7 6 5 4 3 2 1 / 2 =", '.', "... | 493827160"},
+    {"negative_fraction_cut", "0 - 1 2 3 4 5 6 7 = / 3 =", '.', "... | -1234567 | 0 | 3 | -411522.3"},
     {"full_display_takes_no_digit", "1 / 3 = 5", '.', "... | 0.3333333 | 0.3333333"},
     {"smallest_plain_result", "1 / 1 0 0 0 0 =", '.', "... | 0.0001"},
     {"exponent_result", "1 / 1 0 0 0 0 0 =", '.', "... | 1E-5"},
@@ -95,7 +104,8 @@ const SequenceRow kSequenceRows[] = {
     {"exponent_left_over", kE16 + " 0 0 0 0 0 +", '.',
      "... | 1E1600000 | !'1E1600000' is not a valid floating point value."},
     {"comma_result", "1 / 3 =", ',', "1 | 0 | 3 | 0,3333333"},
-    {"comma_cut_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", ',', "... | 1,234567E | 15241556,"},
+    {"comma_shortened_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", ',', "... | 1,2346E15 | 1,5242E22"},
+    {"comma_fraction_cut", "1 2 3 4 5 6 7 8 / 7 =", ',', "... | 1763668,2"},
     {"comma_small_result", "1 / 1 0 0 0 0 0 0 0 =", ',', "... | 1E-7"},
 };
 

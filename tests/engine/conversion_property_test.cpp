@@ -1,5 +1,6 @@
 // Seeded random checks over doubles of every magnitude: NumberToText against
-// an exact decimal expansion, and the texts it writes against TextToNumber.
+// an exact decimal expansion, the texts it writes against TextToNumber, and
+// what the display shows of them against the value they stand for.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/calculator.h"
 #include "engine/errors.h"
 #include "engine/number_text.h"
 #include "tests/engine/exact_decimal.h"
@@ -184,6 +186,52 @@ TEST_P(ConversionProperties, EveryWrittenTextAndItsBeginningsReadBack) {
       EXPECT_NO_THROW(TextToNumber("-" + beginning)) << beginning;
     }
   }
+}
+
+// The place value of a text's last digit: "15241556." gives 1, "0.3333333"
+// 1E-7, "1.2346E14" 1E10.
+long double LastPlace(const std::string& text, char sep) {
+  const auto e = text.find('E');
+  const int exponent = e == std::string::npos ? 0 : std::stoi(text.substr(e + 1));
+  const std::string mantissa = text.substr(0, e);
+  const auto point = mantissa.find(sep);
+  const int fraction = point == std::string::npos ? 0 : static_cast<int>(mantissa.size() - point - 1);
+  return std::pow(10.0L, exponent - fraction);
+}
+
+TEST_P(ConversionProperties, DisplayKeepsSignMagnitudeAndValue) {
+  const char sep = GetParam();
+  int fitted = 0;
+  for (double magnitude : SampleDoubles(20270103, 3000)) {
+    for (double x : {magnitude, -magnitude}) {
+      const std::string text = NumberToText(x);
+      const std::string shown = ResultDisplayText(x, sep);
+      SCOPED_TRACE(text + " shown as " + shown);
+      ASSERT_GE(shown.size(), 1U);
+      ASSERT_LE(shown.size(), 9U);
+      EXPECT_EQ(shown[0] == '-', x < 0);
+
+      // The same decimal exponent, or the next one up after a carry (in the
+      // 15-digit text or in the display's own rounding).
+      const int k = testing::ExpandExactly(x).k;
+      const int shown_k = ReadShown(shown, sep).k;
+      EXPECT_TRUE(shown_k == k || shown_k == k + 1) << "k " << k << ", shown " << shown_k;
+
+      // Within half a unit of the last shown digit where the display rounded
+      // to the exponent form, within one where it cut fraction digits, plus
+      // the text's own half unit in the 15th digit.
+      long double bound = 5.01e-15L * magnitude;
+      if (shown != text) {
+        const bool rounded = shown.find('E') != std::string::npos;
+        bound += (rounded ? 0.5L : 1.0L) * LastPlace(shown, sep);
+        ++fitted;
+      }
+      long double back = 0;
+      ASSERT_NO_THROW(back = TextToNumber(shown));
+      EXPECT_LE(std::fabs(back - x), bound);
+    }
+  }
+  EXPECT_GT(fitted, 5000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Separators, ConversionProperties, ::testing::Values('.', ','),

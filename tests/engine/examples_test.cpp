@@ -1,10 +1,11 @@
-// The worked examples in the engine's headers (number_text.h, float_store.h,
-// errors.h), run as written.
+// The worked examples in the engine's headers (number_text.h, calculator.h,
+// float_store.h, errors.h), run as written.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/calculator.h"
 #include "engine/errors.h"
 #include "engine/float_store.h"
 #include "engine/number_text.h"
@@ -33,6 +34,15 @@ TEST(HeaderExamples, TextToNumber) {
   EXPECT_GT(big, 1e1599L);
   EXPECT_THROW(StoreDouble(big), EOverflow);
   EXPECT_THROW(TextToNumber("1E5000"), EConvertError);
+}
+
+TEST(HeaderExamples, FitToDisplay) {
+  EXPECT_EQ(FitToDisplay("15241556.77489", '.'), "15241556.");
+  EXPECT_EQ(FitToDisplay("1000000000", '.'), "1E9");
+  EXPECT_EQ(FitToDisplay("-999999999", '.'), "-1E9");
+  EXPECT_EQ(FitToDisplay("123456789000000", ','), "1,2346E14");
+  EXPECT_EQ(FitToDisplay("1.23456E-50", '.'), "1.235E-50");
+  EXPECT_EQ(FitToDisplay("-4.94065645841247E-324", '.'), "-4.9E-324");
 }
 
 TEST(HeaderExamples, StoreDouble) {

@@ -3,6 +3,7 @@
 set(engine_test_sources
   ${CMAKE_CURRENT_LIST_DIR}/calculator_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/conversion_property_test.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/display_fit_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/errors_test.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exact_decimal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/examples_test.cpp

@@ -762,8 +762,8 @@ class Monkey {
   QString step_;
   std::deque<QString> trace_;
   QString failure_;
-  // A display text: typed digits, or the first nine characters of a number's
-  // text in general format.
+  // A display text: typed digits, or a number's text in general format
+  // fitted to nine characters.
   const QRegularExpression displayForm_{"^(-?[0-9]*(" +
                                         QRegularExpression::escape(QString(QChar(nimbrel::DecimalPointChar))) +
                                         "[0-9]*)?(E-?[0-9]*)?|NAN|-?INF)$"};
