@@ -35,10 +35,21 @@ check keys-division-errors '9 | 0 | 0 | !Floating point division by zero.
 0 | 0 | 0 | !Invalid floating point operation. | 3
 7 | 0 | 9 | -2 | 0 | 2 | -1' 0 "$out" $rc
 
+out=$(printf '9 9 9 9 9 9 9 9 9 + 1 =\n1 2 3 4 5 6 7 8 9 * 1 0 0 0 0 0 0 0 = =\n' | calc-keys); rc=$?
+check keys-long-results '9 | 99 | 999 | 9999 | 99999 | 999999 | 9999999 | 99999999 | 999999999 | 0 | 1 | 1E9
+1 | 12 | 123 | 1234 | 12345 | 123456 | 1234567 | 12345678 | 123456789 | 0 | 1 | 10 | 100 | 1000 | 10000 | 100000 | 1000000 | 10000000 | 1.2346E15 | 1.5242E23' 0 "$out" $rc
+
 out=$(printf 'N 0x1.6345785d8a000p+56\nT 1.234567E\nT 1E4999\n' | calc-conv); rc=$?
 check conv-acceptance "1E17
 0x9.e064a9cdc443915p-3
 !'1E4999' is not a valid floating point value." 0 "$out" $rc
+
+out=$(printf 'N 1e9\nD 1e9\nD -999999999\nD 15241556.77489\nD 9999999800000000\n' | calc-conv --sep ,); rc=$?
+check conv-display "1000000000
+1E9
+-1E9
+15241556,
+1E16" 0 "$out" $rc
 
 out=$(printf '+ 3 =\n1 / 3 =\n2 x 3\n1  2\n7\n' | calc-keys --sep ,); rc=$?
 check keys-malformed-lines "!'' is not a valid floating point value. | 3 | 3
@@ -49,10 +60,10 @@ check keys-malformed-lines "!'' is not a valid floating point value. | 3 | 3
 
 out=$(printf 'T  0,5 \nX 1\nN 1e999\nN 4.9e-324\nT\n' | calc-conv --sep ,); rc=$?
 check conv-malformed-lines "0x8p-4
-? line 2: expected 'N <number>' or 'T <text>'
+? line 2: expected 'N <number>', 'D <number>' or 'T <text>'
 ? line 3: not a floating literal that a double holds: '1e999'
 4,94065645841247E-324
-? line 5: expected 'N <number>' or 'T <text>'" 2 "$out" $rc
+? line 5: expected 'N <number>', 'D <number>' or 'T <text>'" 2 "$out" $rc
 
 out=$(calc-keys --sep 2>/dev/null </dev/null); rc=$?
 check keys-bad-argument "" 2 "$out" $rc
