@@ -173,6 +173,49 @@ inline std::string FormatDigits(double x, bool twice, char sep) {
   return out;
 }
 
+// What the display shows of a result's text: the text itself when it has
+// nine characters or fewer, its first nine when those hold the whole integer
+// part, else the most significant digits that fit in nine characters in the
+// exponent form, each count tried from the most down until one fits.
+inline std::string FitShown(const std::string& text, char sep) {
+  if (text.size() <= kDisplayLimit) return text;
+  const std::string sign = text[0] == '-' ? "-" : "";
+  std::string body = text.substr(sign.size());
+  const std::size_t e = body.find('E');
+  const std::size_t point = body.find(sep);
+  if (e == std::string::npos && point != std::string::npos && sign.size() + point <= kDisplayLimit) {
+    return text.substr(0, kDisplayLimit);
+  }
+  int exponent = e == std::string::npos ? 0 : std::atoi(body.c_str() + e + 1);
+  std::string digits = body.substr(0, e);
+  if (point != std::string::npos && point < digits.size()) {
+    digits.erase(point, 1);
+    exponent += static_cast<int>(point) - 1;
+  } else {
+    exponent += static_cast<int>(digits.size()) - 1;
+  }
+  for (std::size_t count = kDisplayLimit; count >= 1; --count) {
+    std::string kept = digits.substr(0, count);
+    int shownExponent = exponent;
+    if (digits.size() > count && digits[count] >= '5') {
+      std::size_t j = count;
+      while (j > 0 && kept[j - 1] == '9') kept[--j] = '0';
+      if (j == 0) {
+        kept = "1";
+        ++shownExponent;
+      } else {
+        ++kept[j - 1];
+      }
+    }
+    while (kept.size() > 1 && kept.back() == '0') kept.pop_back();
+    std::string out = sign + kept[0];
+    if (kept.size() > 1) out += sep + kept.substr(1);
+    out += "E" + std::to_string(shownExponent);
+    if (out.size() <= kDisplayLimit) return out;
+  }
+  return text.substr(0, kDisplayLimit);  // never reached for a finite result
+}
+
 // The model of one calculator, and its candidates.
 class Model {
  public:
@@ -463,8 +506,8 @@ class Model {
       return;
     }
     c.result = d;
-    const std::string once = FormatDigits(d, false, sep_).substr(0, kDisplayLimit);
-    const std::string twice = FormatDigits(d, true, sep_).substr(0, kDisplayLimit);
+    const std::string once = FitShown(FormatDigits(d, false, sep_), sep_);
+    const std::string twice = FitShown(FormatDigits(d, true, sep_), sep_);
     c.display = twice;
     out.push_back(c);
     if (once != twice) {
