@@ -9,6 +9,7 @@
 #  - the calculator's news, with the focus on a key and then on the display:
 #    P says what it holds ("12 plus 3"), Enter the result, R the display,
 #    each once, spoken and brailled, the same text again as often as asked;
+#  - a result too long for the display told as it shows it (1E9);
 #  - the context menu's items after Shift+F10 and the arrow keys, reading
 #    off at start and on with --read-results, the normal pace checked;
 #  - the error box's text after 9 / 0 Enter, and again for the next error.
@@ -179,6 +180,10 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
   step "Down Down Down" Down Down Down
   hear "Normal speed" Fast Fastest
   step Escape Escape
+  # One billion does not fit nine characters: it is told as the display
+  # shows it.
+  step "Escape 9 9 9 9 9 9 9 9 9 + 1 Enter" Escape 9 9 9 9 9 9 9 9 9 plus 1 Return
+  news 1E9
   step "9 / 0 Enter" 9 slash 0 Return
   hear "Floating point division by zero." "OK push button"
   step "Enter on OK" Return

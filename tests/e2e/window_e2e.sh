@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The calculator on a real X server: the window's place and size, the keys
 # 1 2 + 3 = clicked where they are painted, the display read back from a
-# screenshot, and the Exit word ending the program with status 0.
+# screenshot, a result too long for the display shown as 1E9, and the Exit
+# word ending the program with status 0.
 #   window_e2e.sh NIMBREL RENDER_DISPLAY
 set -euo pipefail
 source "$(dirname "$0")/../../tools/ui/xsession.sh"
@@ -56,6 +57,13 @@ differing=$(compare -metric AE -fuzz 10% "$work/window.png" "$work/expected-wind
 [[ ${differing%%.*} =~ ^[0-9]+$ ]] && ((${differing%%.*} <= 50)) ||
   fail "the window differs from the reference in $differing pixels"
 echo "ok: the whole window matches the reference ($differing pixels differ)"
+
+# 999999999 + 1 = is one billion: the display shows it in the exponent form.
+for key in c 9 9 9 9 9 9 9 9 9 + 1 =; do click_key "$key"; done
+"$render" 1E9 "$work/expected-window.png" || fail "cannot render the reference"
+convert "$work/expected-window.png" -crop 292x102+131+55 +repage "$work/expected.png"
+wait_for 30 matches || fail "display does not show 1E9 ($(cat "$work/differing") pixels differ)"
+echo "ok: 9 9 9 9 9 9 9 9 9 + 1 = shows 1E9 ($(cat "$work/differing") edge pixels differ from the reference)"
 
 xdotool mousemove $((256 + 410)) $((140 + 45)) click 1
 wait_app_end 30 || fail "Exit did not end the program"

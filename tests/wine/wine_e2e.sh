@@ -9,6 +9,7 @@
 #    the display, which starts at x = 156;
 #  - the context menu on a right click, which presses nothing, and on the
 #    keyboard's Shift+F10 and Menu key;
+#  - a result too long for the display in the exponent form (1E9);
 #  - the error box of an overflow, of a zero divisor and of an operator on
 #    the empty display,
 #    and the window going on after it;
@@ -214,6 +215,10 @@ shows 0
 press clear 7 minus 9 equals divide 2 equals
 shows -1
 echo "ok: 9 / 0 = shows the box \"Floating point division by zero.\" and keeps 0; 7 - 9 = / 2 = shows -1"
+# A result too long for the display keeps its magnitude.
+press clear 9 9 9 9 9 9 9 9 9 plus 1 equals
+shows 1E9
+echo "ok: 9 9 9 9 9 9 9 9 9 + 1 = shows 1E9"
 
 echo "-- reading results aloud"
 start_recording "$pulse_dir/reading.raw"
