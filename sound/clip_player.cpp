@@ -46,11 +46,11 @@ void ClipPlayer::PlayClip(ClipId clip) noexcept {
   }
 }
 
-void ClipPlayer::PlayClips(std::span<const ClipId> clips) noexcept {
+void ClipPlayer::PlayClips(std::span<const ClipId> clips, int gapMs) noexcept {
   try {
     std::vector<std::span<const unsigned char>> files;
     for (const ClipId clip : clips) files.push_back(source_(clip));
-    std::optional<ComposedSound> composed = ComposeSequence(files);
+    std::optional<ComposedSound> composed = ComposeSequence(files, gapMs);
     if (!composed || composed->samples.empty()) {
       output_->Stop();
       return;

@@ -10,6 +10,7 @@
 #include <span>
 
 #include "sound/clip_id.h"
+#include "sound/sequence.h"
 
 namespace nimbrel {
 
@@ -33,10 +34,10 @@ class ClipPlayer {
   void PlayClip(ClipId clip) noexcept;
 
   // Cuts the clip playing, if any, and plays `clips` one after another as
-  // one sound (sequence.h): words cut to where they sound, a short gap
-  // between them. The newest clip or sequence cuts this one as it would a
-  // clip. Clips that cannot be read are left out.
-  void PlayClips(std::span<const ClipId> clips) noexcept;
+  // one sound (sequence.h): words cut to where they sound, `gapMs`
+  // milliseconds of silence between them. The newest clip or sequence cuts
+  // this one as it would a clip. Clips that cannot be read are left out.
+  void PlayClips(std::span<const ClipId> clips, int gapMs = static_cast<int>(kWordGap.count())) noexcept;
 
  private:
   ClipSource source_;

@@ -1,5 +1,6 @@
 #include "sound/sequence.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -29,6 +30,23 @@ bool Sounds(const WaveClip& clip, std::size_t frame) {
   return false;
 }
 
+// Frame `frame` of `clip` as `channels` 16-bit samples.
+void PutFrame(const WaveClip& clip, std::size_t frame, int channels, std::vector<unsigned char>& out) {
+  const auto from = static_cast<std::size_t>(clip.channels);
+  const std::size_t at = frame * from;
+  if (clip.channels == channels) {
+    for (std::size_t c = 0; c < from; ++c) PutLe16(out, static_cast<std::uint16_t>(SampleAt(clip, at + c)));
+  } else if (clip.channels == 1) {
+    const auto sample = static_cast<std::uint16_t>(SampleAt(clip, at));
+    for (int c = 0; c < channels; ++c) PutLe16(out, sample);
+  } else {
+    // Down to one channel, the only other count a WAVE clip of ours has.
+    int sum = 0;
+    for (std::size_t c = 0; c < from; ++c) sum += SampleAt(clip, at + c);
+    PutLe16(out, static_cast<std::uint16_t>(sum / clip.channels));
+  }
+}
+
 }  // namespace
 
 FrameRange SoundingFrames(const WaveClip& clip) {
@@ -40,7 +58,8 @@ FrameRange SoundingFrames(const WaveClip& clip) {
   return {first, end};
 }
 
-std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files) {
+std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files, int gapMs) {
+  const auto gap = static_cast<std::size_t>(std::max(0, gapMs));
   std::optional<ComposedSound> sound;
   for (std::size_t part = 0; part < files.size(); ++part) {
     WaveClip clip{};
@@ -54,17 +73,14 @@ std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const uns
     if (!sound) {
       sound = ComposedSound{clip.channels, clip.sampleRate, {}, {}};
     } else {
-      if (clip.channels != sound->channels || clip.sampleRate != sound->sampleRate) continue;
+      if (clip.sampleRate != sound->sampleRate) continue;
       if (sounding.first == sounding.end) continue;
-      const auto gap = static_cast<std::size_t>(sound->sampleRate * kWordGap.count() / 1000);
-      sound->samples.resize(sound->samples.size() + gap * static_cast<std::size_t>(sound->channels) * 2, 0);
+      const std::size_t gapFrames = static_cast<std::size_t>(sound->sampleRate) * gap / 1000;
+      sound->samples.resize(sound->samples.size() + gapFrames * static_cast<std::size_t>(sound->channels) * 2, 0);
     }
     // The first clip starts as a key's clip does, with its lead-in.
     const std::size_t from = sound->samples.empty() ? 0 : sounding.first;
-    const auto channels = static_cast<std::size_t>(clip.channels);
-    for (std::size_t i = from * channels; i < sounding.end * channels; ++i) {
-      PutLe16(sound->samples, static_cast<std::uint16_t>(SampleAt(clip, i)));
-    }
+    for (std::size_t f = from; f < sounding.end; ++f) PutFrame(clip, f, sound->channels, sound->samples);
     sound->parts.push_back(part);
   }
   return sound;

@@ -6,9 +6,11 @@
 // Each clip is cut to where it sounds, so the words follow each other
 // closely: the first clip keeps its quiet lead-in, as a key's clip starts;
 // every later one starts at its first sounding frame; each ends at its last
-// sounding frame, and kWordGap of silence stands between two words. A clip
-// of another rate or channel count than the first, or one that cannot be
-// read, is left out rather than played as noise.
+// sounding frame, and a gap of silence (kWordGap unless the caller, reading
+// faster, asks for less) stands between two words. A clip of another channel
+// count than the first is made to match it, a mono one heard on both
+// channels, a stereo one as the average of its two; a clip of another rate,
+// or one that cannot be read, is left out rather than played as noise.
 
 #include <chrono>
 #include <optional>
@@ -39,6 +41,8 @@ struct FrameRange {
 FrameRange SoundingFrames(const WaveClip& clip);
 
 // The clips (whole WAVE files) as one sound; nothing when none can be read.
-std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files);
+// `gapMs` is the silence between two words in milliseconds; below zero is none.
+std::optional<ComposedSound> ComposeSequence(std::span<const std::span<const unsigned char>> files,
+                                             int gapMs = static_cast<int>(kWordGap.count()));
 
 }  // namespace nimbrel

@@ -1,12 +1,15 @@
 // Clips composed into one sound: each cut to where it sounds (the first keeps
-// its lead-in), a fixed gap between words, 8-bit clips widened exactly, clips
-// that do not fit left out, and which of the clips given the sound is made of.
+// its lead-in), the gap asked for between words, 8-bit clips widened exactly,
+// mono and stereo clips made to the first one's channels, clips of another
+// rate or unreadable left out, and which of the clips given the sound is made
+// of.
 
 #include "sound/sequence.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sound/le_bytes.h"
@@ -21,6 +24,16 @@ Bytes Mono16(const std::vector<int>& samples, int rate = 1000) {
   Bytes data;
   for (const int s : samples) PutLe16(data, static_cast<std::uint16_t>(s));
   return WaveFileOf(WaveClip{1, rate, 16, data});
+}
+
+// A stereo WAVE file at 1000 Hz of (left, right) 16-bit sample values.
+Bytes Stereo16(const std::vector<std::pair<int, int>>& frames, int rate = 1000) {
+  Bytes data;
+  for (const auto& [left, right] : frames) {
+    PutLe16(data, static_cast<std::uint16_t>(left));
+    PutLe16(data, static_cast<std::uint16_t>(right));
+  }
+  return WaveFileOf(WaveClip{2, rate, 16, data});
 }
 
 // The same as 8-bit unsigned samples (value / 256 + 128).
@@ -60,6 +73,54 @@ TEST(Sequence, CutsEachWordToWhereItSoundsWithAGapBetween) {
   expected.push_back(-w / 256 * 256);  // the 8-bit word, widened exactly
   EXPECT_EQ(Samples(*sound), expected);
   EXPECT_EQ(sound->parts, (std::vector<std::size_t>{0, 1, 5}));  // the silent, other-rate and damaged left out
+}
+
+// Arabic readouts put the stereo clips of the first voice beside mono words.
+TEST(Sequence, MakesEveryClipTheFirstOnesChannelCount) {
+  const int w = 9000;
+  const Bytes stereo = Stereo16({{0, 0}, {w, w - 2000}, {-w, -w}});
+  const Bytes mono = Mono16({0, w, -5000, 0});
+  const Bytes otherRate = Stereo16({{w, w}}, 2000);
+  {
+    const std::span<const unsigned char> files[] = {stereo, mono, otherRate};
+    const auto sound = ComposeSequence(files, 0);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->channels, 2);
+    EXPECT_EQ(Samples(*sound), (std::vector<int>{0, 0, w, w - 2000, -w, -w, w, w, -5000, -5000}));
+    EXPECT_EQ(sound->parts, (std::vector<std::size_t>{0, 1}));
+  }
+  {
+    // Down to mono by the average, which an odd sum rounds towards zero.
+    const Bytes odd = Stereo16({{w, w - 2001}, {-3, 0}, {3, 0}, {-w, -w}});
+    const std::span<const unsigned char> files[] = {mono, stereo, odd};
+    const auto sound = ComposeSequence(files, 0);
+    ASSERT_TRUE(sound);
+    EXPECT_EQ(sound->channels, 1);
+    EXPECT_EQ(Samples(*sound), (std::vector<int>{0, w, -5000, w - 1000, -w, w - 1001, -1, 1, -w}));
+    EXPECT_EQ(sound->parts, (std::vector<std::size_t>{0, 1, 2}));
+  }
+}
+
+TEST(Sequence, PutsTheGapAskedForBetweenWords) {
+  const int w = 9000;
+  const Bytes word = Mono16({0, w, 0});
+  const std::span<const unsigned char> files[] = {word, word, word};
+  struct Row {
+    int gapMs;
+    std::size_t gapFrames;  // at 1000 Hz
+  };
+  for (const Row row : {Row{60, 60}, Row{40, 40}, Row{20, 20}, Row{0, 0}, Row{-5, 0}}) {
+    const auto sound = ComposeSequence(files, row.gapMs);
+    ASSERT_TRUE(sound);
+    std::vector<int> expected{0, w};
+    for (int k = 0; k < 2; ++k) {
+      expected.insert(expected.end(), row.gapFrames, 0);
+      expected.push_back(w);
+    }
+    EXPECT_EQ(Samples(*sound), expected) << "a gap of " << row.gapMs << " ms";
+  }
+  // The gap by default is kWordGap, as the test above finds it.
+  EXPECT_EQ(Samples(*ComposeSequence(files)), Samples(*ComposeSequence(files, 60)));
 }
 
 TEST(Sequence, NothingReadableIsNothing) {

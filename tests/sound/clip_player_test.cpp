@@ -199,6 +199,18 @@ TEST_F(ClipPlayerTest, ASequenceIsOneSoundThatTheNextClipCuts) {
   EXPECT_LT(whole, 44'548u + 48'852u + 42'588u);
 }
 
+// Faster paces ask for a shorter gap between words.
+TEST_F(ClipPlayerTest, ASequenceHasTheGapAskedFor) {
+  const std::vector<ClipId> readout{15, 1, 5};
+  player.PlayClips(readout);
+  ASSERT_TRUE(sink.current);
+  const std::size_t atDefault = sink.current->samples.size();
+  player.PlayClips(readout, 20);
+  ASSERT_TRUE(sink.current);
+  // Two gaps, each 441 frames (40 ms at 11025 Hz) of 16-bit stereo shorter.
+  EXPECT_EQ(atDefault - sink.current->samples.size(), 2u * 441 * 4);
+}
+
 // A sequence tells its output the clips it is made of, and only those:
 // an id without a clip, or a damaged clip, is no part of it.
 TEST(SequenceParts, AreTheClipsItIsMadeOfInOrder) {
