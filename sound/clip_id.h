@@ -12,7 +12,7 @@ namespace nimbrel {
 using ClipId = int;
 // 1 to 16: the keys' words and the greeting; 17 to 20: the words that read a
 // display out; 21 to 56: a readout's words at the faster paces (PacedClip).
-inline constexpr ClipId kClipCount = 56;
+inline constexpr ClipId kClipCount = 415;
 inline constexpr ClipId kNoClip = 0;          // a key that plays nothing (clear)
 inline constexpr ClipId kGreetingClip = 16;   // the figure and the About item
 inline constexpr ClipId kSeparatorClip = 17;  // the decimal separator, "." or ","

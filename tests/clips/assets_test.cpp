@@ -17,18 +17,20 @@ namespace {
 
 class EmbeddedClip : public testing::TestWithParam<ClipId> {};
 
-TEST_P(EmbeddedClip, IsTheWholeStoredFileAndReadsAsStereoPcm) {
+TEST_P(EmbeddedClip, IsTheWholeStoredFileAndReadsAsPcmOfItsLayout) {
   const clips::ClipLayout& layout = clips::ClipLayoutOf(GetParam());
   const auto bytes = ClipResource(GetParam());
-  ASSERT_EQ(bytes.size(), layout.FileBytes());
-
   const WaveClip clip = ReadWave(bytes);
-  EXPECT_EQ(clip.channels, 2);
+  const std::size_t frames = clip.samples.size() / layout.FrameBytes();
+  EXPECT_TRUE(layout.FreeLength() || frames == layout.frames) << frames << " frames";
+  EXPECT_EQ(bytes.size(), layout.FileBytes(frames));
+
+  EXPECT_EQ(clip.channels, layout.channels);
   EXPECT_EQ(clip.sampleRate, 11025);
   EXPECT_EQ(clip.bitsPerSample, layout.bitsPerSample);
   // In place: the samples are the embedded bytes from 46 up to the RIFF end.
   EXPECT_EQ(clip.samples.data(), bytes.data() + 46);
-  EXPECT_EQ(clip.samples.size(), layout.DataBytes());
+  EXPECT_EQ(clip.samples.size(), layout.DataBytes(frames));
 }
 
 INSTANTIATE_TEST_SUITE_P(AllClips, EmbeddedClip, testing::Range(ClipId{1}, kClipCount + 1),

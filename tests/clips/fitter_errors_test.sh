@@ -30,14 +30,15 @@ while IFS='|' read -r says args; do
 done <<ROWS
 usage: clip_fitter|
 usage: clip_fitter|1 0.1 $work/out.wav $work/long.wav 0.2
-clip id "0" is not 1 to 56|0 0.1 $work/out.wav $work/long.wav
-clip id "57" is not 1 to 56|57 0.1 $work/out.wav $work/long.wav
-clip id "7x" is not 1 to 56|7x 0.1 $work/out.wav $work/long.wav
+clip id "0" is not 1 to 415|0 0.1 $work/out.wav $work/long.wav
+clip id "416" is not 1 to 415|416 0.1 $work/out.wav $work/long.wav
+clip id "7x" is not 1 to 415|7x 0.1 $work/out.wav $work/long.wav
 lead-in "-1" is not a number of seconds|1 -1 $work/out.wav $work/long.wav
 pause "soon" is not a number of seconds|16 0.1 $work/out.wav $work/long.wav soon $work/long.wav
 clip 13: the words end at|13 0.05 $work/out.wav $work/long.wav
 clip 56: the words end at|56 0.03 $work/out.wav $work/long.wav
-clip id "57" is not 1 to 56|--paced 57
+clip id "416" is not 1 to 415|--paced 416
+clip 57 is as long as its words|--seconds 57
 $work/stereo.wav: a word must be mono, 16-bit, 11025 Hz|1 0.1 $work/out.wav $work/stereo.wav
 $work/text.wav: WAVE file: not a RIFF WAVE file|1 0.1 $work/out.wav $work/text.wav
 $work/missing.wav: cannot be opened|1 0.1 $work/out.wav $work/missing.wav

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "resources/assets.h"
@@ -106,6 +107,25 @@ INSTANTIATE_TEST_SUITE_P(BothWidths, StoredClips,
                                          StoredClip{13, SampleWidth::U8, 11'540},
                                          StoredClip{16, SampleWidth::S16LE, 379'928}),
                          [](const auto& info) { return "Clip" + std::to_string(info.param.clip); });
+
+// The clips from 57 on are mono: an English key's (16-bit) and a word that a
+// readout says (8-bit) play alone as they are stored, as one channel.
+TEST_F(ClipPlayerTest, MonoClipsPlayOnceWholeInPlaceAsOneChannel) {
+  for (const auto& [clip, width] : {std::pair{57, SampleWidth::S16LE}, std::pair{101, SampleWidth::U8}}) {
+    sink.heard.clear();
+    player.PlayClip(clip);
+    ASSERT_TRUE(sink.current) << "clip " << clip;
+    EXPECT_TRUE(sink.current->Stored());
+    EXPECT_EQ(sink.current->channels, 1) << "clip " << clip;
+    EXPECT_EQ(sink.current->sampleRate, 11025);
+    EXPECT_EQ(sink.current->width, width) << "clip " << clip;
+    EXPECT_EQ(sink.current->samples.data(), ClipResource(clip).data() + kSamplesAt);
+    const std::size_t dataBytes = sink.current->samples.size();
+    EXPECT_GT(dataBytes, 11025u / 10) << "clip " << clip;
+    Elapse(sink, kLongEnough);
+    EXPECT_EQ(sink.heard, (std::vector<Heard>{{clip, 0, dataBytes}}));
+  }
+}
 
 TEST_F(ClipPlayerTest, TheNewestClipCutsTheOneBeforeAndARepeatStartsOver) {
   player.PlayClip(kGreetingClip);
@@ -209,6 +229,16 @@ TEST_F(ClipPlayerTest, ASequenceHasTheGapAskedFor) {
   ASSERT_TRUE(sink.current);
   // Two gaps, each 441 frames (40 ms at 11025 Hz) of 16-bit stereo shorter.
   EXPECT_EQ(atDefault - sink.current->samples.size(), 2u * 441 * 4);
+}
+
+// A mono word among the stereo Arabic clips is heard on both channels
+// rather than left out.
+TEST_F(ClipPlayerTest, AMonoWordAmongStereoClipsIsKept) {
+  const std::vector<ClipId> mixed{15, 101, 5};
+  player.PlayClips(mixed, 20);
+  ASSERT_TRUE(sink.current);
+  EXPECT_EQ(sink.current->clips, mixed);
+  EXPECT_EQ(sink.current->channels, 2);
 }
 
 // A sequence tells its output the clips it is made of, and only those:

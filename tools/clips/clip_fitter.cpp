@@ -1,10 +1,11 @@
 // Fits spoken words to one clip of the calculator: lays them out after a quiet
-// lead-in, scales them to a common level, makes the two channels differ very
-// slightly, as a stereo recording does, and writes the clip's exact WAVE
-// layout, sample width and length.
+// lead-in, scales them to a common level, makes the two channels of a stereo
+// clip differ very slightly, as a stereo recording does, and writes the
+// clip's exact WAVE layout, sample width and length (a clip of free length
+// ends a short tail after its words).
 //
 //   clip_fitter ID LEAD_IN OUT.wav WORD.wav [PAUSE WORD.wav]...
-//   clip_fitter --seconds ID     prints the clip's duration
+//   clip_fitter --seconds ID     prints the clip's duration, if it is fixed
 //   clip_fitter --paced ID       prints the clips of the same word at Fast and
 //                                at Fastest, nothing for a word said at one pace
 //
@@ -67,24 +68,27 @@ std::vector<double> ReadWord(const std::string& path) {
   return Decode(word).left;
 }
 
+// Interleaved samples of one channel, or of two when `right` is not empty.
 std::vector<unsigned char> Quantise(const std::vector<double>& left, const std::vector<double>& right, int bits) {
   std::vector<unsigned char> data;
-  data.reserve(left.size() * 2 * static_cast<std::size_t>(bits / 8));
-  for (std::size_t i = 0; i < left.size(); ++i) {
-    for (double v : {left[i], right[i]}) {
-      if (bits == 8) {
-        data.push_back(static_cast<unsigned char>(128 + std::lround(v * 127)));
-      } else {
-        PutLe16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
-      }
+  data.reserve(left.size() * (right.empty() ? 1 : 2) * static_cast<std::size_t>(bits / 8));
+  const auto put = [&](double v) {
+    if (bits == 8) {
+      data.push_back(static_cast<unsigned char>(128 + std::lround(v * 127)));
+    } else {
+      PutLe16(data, static_cast<std::uint16_t>(static_cast<std::int16_t>(std::lround(v * 32767))));
     }
+  };
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    put(left[i]);
+    if (!right.empty()) put(right[i]);
   }
   return data;
 }
 
 // The two channels and their difference as the file will hold them.
 double MeasuredDifference(const std::vector<unsigned char>& data, int bits) {
-  const WaveClip clip{kClipChannels, kClipRate, bits, data};
+  const WaveClip clip{2, kClipRate, bits, data};
   return ChannelDifference(Decode(clip));
 }
 
@@ -105,7 +109,9 @@ std::vector<unsigned char> StereoData(const std::vector<double>& mono, int bits)
 
 void Fit(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--seconds") {
-    std::printf("%.6f\n", LayoutOf(argv[2]).Seconds());
+    const ClipLayout& layout = LayoutOf(argv[2]);
+    if (layout.FreeLength()) throw std::runtime_error(std::string("clip ") + argv[2] + " is as long as its words");
+    std::printf("%.6f\n", layout.Seconds());
     return;
   }
   if (argc == 3 && std::string(argv[1]) == "--paced") {
@@ -131,22 +137,25 @@ void Fit(int argc, char** argv) {
     const std::vector<double> word = ReadWord(argv[i]);
     mono.insert(mono.end(), word.begin(), word.end());
   }
-  const std::size_t room = layout.frames - static_cast<std::size_t>(kTail * kClipRate);
+  const auto tail = static_cast<std::size_t>(kTail * kClipRate);
+  const std::size_t frames = layout.FreeLength() ? mono.size() + tail : layout.frames;
+  const std::size_t room = frames - tail;
   if (mono.size() > room) {
     throw std::runtime_error("clip " + id + ": the words end at " +
                              std::to_string(static_cast<double>(mono.size()) / kClipRate) +
                              " s, after the clip's room of " + std::to_string(static_cast<double>(room) / kClipRate) +
                              " s; speed them up or shorten the pauses");
   }
-  mono.resize(layout.frames, 0.0);
+  mono.resize(frames, 0.0);
 
   double peak = 0;
   for (double v : mono) peak = std::max(peak, std::abs(v));
   if (peak == 0) throw std::runtime_error("clip " + id + ": the words are silent");
   for (double& v : mono) v *= kPeak / peak;
 
-  const std::vector<unsigned char> data = StereoData(mono, layout.bitsPerSample);
-  std::vector<unsigned char> file = WaveFileOf(WaveClip{kClipChannels, kClipRate, layout.bitsPerSample, data});
+  const std::vector<unsigned char> data =
+      layout.channels == 2 ? StereoData(mono, layout.bitsPerSample) : Quantise(mono, {}, layout.bitsPerSample);
+  std::vector<unsigned char> file = WaveFileOf(WaveClip{layout.channels, kClipRate, layout.bitsPerSample, data});
   file.resize(file.size() + layout.trailingBytes, 0);
 
   std::ofstream stream(out, std::ios::binary);

@@ -1,29 +1,36 @@
 #!/usr/bin/env bash
-# Regenerates the calculator's spoken clips: Arabic words in one
-# speaking voice (espeak-ng), converted and trimmed by sox, the readout's words
-# also sped up by Sonic, then laid out in each clip's exact format by
-# clip_fitter.
+# Regenerates the calculator's spoken clips: words in one speaking voice per
+# language (espeak-ng), converted and trimmed by sox, the readout's words also
+# sped up by Sonic, then laid out in each clip's exact format by clip_fitter.
+# Clips 1 to 56 are the Arabic keys, greeting and readout words as first
+# made; from 57 on, every clip that speech_clips lists (the vocabulary's
+# words of both voices, at each pace).
 #
-#   tools/clips/make_clips.sh [OUT_DIR [CLIP_FITTER]]
+#   tools/clips/make_clips.sh [OUT_DIR [CLIP_FITTER [SPEECH_CLIPS]]]
 #
-# OUT_DIR defaults to resources/clips, CLIP_FITTER to build/bin/clip_fitter.
-# The result is the same on every run with the same espeak-ng, sox and sonic.
+# OUT_DIR defaults to resources/clips, the tools to build/bin/clip_fitter and
+# build/bin/speech_clips. The result is the same on every run with the same
+# espeak-ng, sox and sonic.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$repo/resources/clips}
 fitter=${2:-$repo/build/bin/clip_fitter}
+speech_clips=${3:-$repo/build/bin/speech_clips}
 
 for tool in espeak-ng sox sonic soxi awk; do
   command -v "$tool" >/dev/null || { echo "make_clips: $tool is missing (tools/setup.sh test)" >&2; exit 1; }
 done
-[[ -x $fitter ]] || { echo "make_clips: no clip_fitter at $fitter; build the target first" >&2; exit 1; }
+for tool in "$fitter" "$speech_clips"; do
+  [[ -x $tool ]] || { echo "make_clips: no $(basename "$tool") at $tool; build the target first" >&2; exit 1; }
+done
 mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# One voice for every clip: a higher variant whose fundamental glides about
-# 260 to 350 Hz. Words are written with their vowels so they are read right.
-voice=(-v ar+f3 -p 90 -s 150)
+# One voice per language (voices.sh); these first clips are all Arabic. Words
+# are written with their vowels so they are read right.
+source "$repo/tools/clips/voices.sh"
+read -ra voice <<<"${voices[ar]}"
 
 # Speaks one word into $work/$1.wav: mono, 16-bit, 11025 Hz, no silence at
 # either end; a tempo factor other than 1 speeds it up (>1) or slows it down.
@@ -40,6 +47,13 @@ speak() {
 seconds() { soxi -D "$1"; }
 trim=(silence 1 0.005 0.3% reverse silence 1 0.005 0.3% reverse)
 calc() { awk "BEGIN { printf \"%.4f\", $1 }"; }
+
+# Speeds the word $1 up by $3 into $2, trimmed again: Sonic is made for
+# speech and keeps the voice's pitch (-q: its full search, not its shortcuts).
+speed_up() {
+  sonic -q -s "$3" "$1" "${2%.wav}.raw.wav" >/dev/null
+  sox -D "${2%.wav}.raw.wav" -b 16 "$2" "${trim[@]}"
+}
 
 # The words for the keys, in clip order: the digits 1 to 9, then 0, plus,
 # minus, times, divided by, equals.
@@ -60,9 +74,8 @@ for i in "${!readout_words[@]}"; do
 done
 
 # A readout's word at Fast and at Fastest: the word as its own clip says it,
-# sped up by Sonic, which is made for speech and keeps the voice's pitch (-q:
-# its full search, not its shortcuts). With the gap between words, nine digits
-# then take about 0.6 and 0.3 of their normal time.
+# sped up. With the gap between words, nine digits then take about 0.6 and 0.3
+# of their normal time.
 paced_speeds=(1.75 3.8)
 paced_lead=0.03
 
@@ -87,8 +100,7 @@ for i in "${!words[@]}"; do
   paced=($("$fitter" --paced "$id"))
   for p in "${!paced[@]}"; do
     fast=${paced[$p]}
-    sonic -q -s "${paced_speeds[$p]}" "$work/w$id.wav" "$work/w$fast.raw.wav" >/dev/null
-    sox -D "$work/w$fast.raw.wav" -b 16 "$work/w$fast.wav" "${trim[@]}"
+    speed_up "$work/w$id.wav" "$work/w$fast.wav" "${paced_speeds[$p]}"
     "$fitter" "$fast" "$paced_lead" "$out/$fast.wav" "$work/w$fast.wav"
     made=$((made + 1))
   done
@@ -122,4 +134,27 @@ for i in "${!weights[@]}"; do
   args+=("$(calc "${weights[$i]} * $per_weight")" "$work/g$((i + 1)).wav")
 done
 "$fitter" 16 "$lead" "$out/16.wav" "${args[@]}"
-echo "make_clips: $((made + 1)) clips in $out"
+made=$((made + 1))
+
+# From 57 on: the English keys and greeting, then each voice's own words, as
+# the vocabulary writes them, each said once in one utterance (so a teen or
+# a word joined by و sounds as one word) and sped up from that for the
+# faster paces.
+declare -A speeds=([fast]=${paced_speeds[0]} [fastest]=${paced_speeds[1]})
+word_lead=0.03
+declare -A said  # voice and text: the word at its own pace
+list=$("$speech_clips")
+while IFS=$'\t' read -r id language pace key text; do
+  [[ -n ${voices[$language]:-} && $pace =~ ^(normal|fast|fastest)$ && $key =~ ^[01]$ && -n $text ]] ||
+    { echo "make_clips: speech_clips gave a line it should not: $id $language $pace $key $text" >&2; exit 1; }
+  if [[ $pace == normal ]]; then
+    read -ra voice <<<"${voices[$language]}"
+    speak "c$id" "$text"
+    said["$language $text"]=$work/c$id.wav
+  else
+    speed_up "${said["$language $text"]}" "$work/c$id.wav" "${speeds[$pace]}"
+  fi
+  "$fitter" "$id" "$word_lead" "$out/$id.wav" "$work/c$id.wav"
+  made=$((made + 1))
+done <<<"$list"
+echo "make_clips: $made clips in $out"
