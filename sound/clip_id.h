@@ -11,7 +11,9 @@ namespace nimbrel {
 
 using ClipId = int;
 // 1 to 16: the keys' words and the greeting; 17 to 20: the words that read a
-// display out; 21 to 56: a readout's words at the faster paces (PacedClip).
+// display out; 21 to 56: a readout's words at the faster paces (PacedClip);
+// from 57 the English voice's keys and greeting, then both voices' own words
+// at each pace (speech/vocabulary.h).
 inline constexpr ClipId kClipCount = 415;
 inline constexpr ClipId kNoClip = 0;          // a key that plays nothing (clear)
 inline constexpr ClipId kGreetingClip = 16;   // the figure and the About item

@@ -19,7 +19,8 @@ struct Entry {
 };
 
 // Arabic: the keys' words and the readout's old words as carried; the rest
-// in their pause forms, nominative, with their vowels written out.
+// in their pause forms, nominative, with their vowels written out, or as
+// phonemes where espeak-ng reads the vowelled word otherwise than it is said.
 constexpr Entry kArabicEntries[] = {
     {M::Zero, false, "صفر", "صِفْر", 10},
     {M::One, false, "واحد", "وَاحِد", 1},

@@ -8,23 +8,12 @@ set -u
 bin=$1
 shift
 runner=("$@")
-exe=
-((${#runner[@]})) && exe=.exe
+source "$(dirname "$0")/tool_check.sh"
 for tool in calc-keys calc-conv; do
   [[ -f $bin/$tool$exe ]] || { echo "FAIL no $bin/$tool$exe"; exit 1; }
 done
-calc-keys() { "${runner[@]}" "$bin/calc-keys$exe" "$@"; }
-calc-conv() { "${runner[@]}" "$bin/calc-conv$exe" "$@"; }
-status=0
-
-check() {  # name, expected output, expected exit status, actual output, actual status
-  if [ "$4" != "$2" ] || [ "$5" != "$3" ]; then
-    printf 'FAIL %s\n--- expected (exit %s)\n%s\n--- got (exit %s)\n%s\n' "$1" "$3" "$2" "$5" "$4"
-    status=1
-  else
-    printf 'ok   %s\n' "$1"
-  fi
-}
+calc-keys() { run_tool calc-keys "$@"; }
+calc-conv() { run_tool calc-conv "$@"; }
 
 out=$(printf '1 2 + 3 = =\n1 0 - 2 5 = =\n' | calc-keys); rc=$?
 check keys-acceptance '1 | 12 | 0 | 3 | 15 | 27

@@ -51,9 +51,25 @@ bool WriteLine(std::string_view text) {
   return !std::ferror(stdout);
 }
 
+// Takes argv[a] (and the value after it) when it is one of the tool's own
+// options with a value it knows.
+bool TakeOption(std::span<const ToolOption> options, int argc, char** argv, int& a) {
+  const std::string_view arg = argv[a];
+  for (const ToolOption& option : options) {
+    if (!arg.starts_with(option.name)) continue;
+    const std::string_view rest = arg.substr(option.name.size());
+    if (rest.empty() && a + 1 < argc && option.take(argv[a + 1])) {
+      ++a;
+      return true;
+    }
+    if (rest.starts_with('=') && option.take(rest.substr(1))) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
-int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& handle) {
+int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& handle, const LineToolSettings& settings) {
   const std::string_view name = ProgramName(argc > 0 ? argv[0] : nullptr);
 #ifdef _WIN32
   // Bytes in and out as they are: no CR added before each LF (on standard
@@ -72,7 +88,7 @@ int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& han
         return 2;
       }
       DecimalPointChar = sep;
-    } else {
+    } else if (!TakeOption(settings.options, argc, argv, a)) {
       std::fprintf(stderr, "%s", usage);
       return 2;
     }
@@ -113,7 +129,7 @@ int RunLineTool(int argc, char** argv, const char* usage, const LineHandler& han
     return ioFailure("read the input");
   }
   if (std::fflush(stdout) != 0 || std::ferror(stdout)) return ioFailure("write the output");
-  return malformed ? 2 : 0;
+  return malformed ? settings.malformedStatus : 0;
 }
 
 }  // namespace nimbrel::tools
