@@ -11,11 +11,16 @@ namespace nimbrel::face {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: nimbrel [--read-results[=PACE]] [--help | --version]\n"
+    "Usage: nimbrel [--read-results[=PACE]] [--numbers=WAY] [--voice=VOICE]\n"
+    "               [--help | --version]\n"
     "A talking desktop calculator: click its painted keys or type them.\n"
     "\n"
     "  --read-results[=PACE]  read each result aloud after the equals key, at\n"
     "                         PACE: normal (the default), fast or fastest\n"
+    "  --numbers=WAY          read numbers out as a number (words, the default)\n"
+    "                         or digit by digit (digits)\n"
+    "  --voice=VOICE          the calculator's own voice, for the keys and the\n"
+    "                         results: ar (Arabic, the default) or en (English)\n"
     "  --help                 print this text and exit\n"
     "  --version              print the program's version and exit\n"
     "\n"
@@ -31,6 +36,32 @@ constexpr struct {
   Pace pace;
 } kPaces[] = {{"normal", Pace::Normal}, {"fast", Pace::Fast}, {"fastest", Pace::Fastest}};
 
+constexpr struct {
+  std::string_view name;
+  speech::Numbers numbers;
+} kNumbers[] = {{"words", speech::Numbers::Words}, {"digits", speech::Numbers::Digits}};
+
+constexpr struct {
+  std::string_view name;
+  speech::Voice voice;
+} kVoices[] = {{"ar", speech::Voice::Arabic}, {"en", speech::Voice::English}};
+
+constexpr std::string_view kNumbersOption = "--numbers=";
+constexpr std::string_view kVoiceOption = "--voice=";
+
+// The setting `value` names among `known`, or nothing.
+template <typename Table>
+const auto* Named(const Table& known, std::string_view value) {
+  const auto found = std::find_if(std::begin(known), std::end(known), [&](const auto& k) { return k.name == value; });
+  return found == std::end(known) ? nullptr : &*found;
+}
+
+CommandLineAnswer UnknownValue(std::string_view value, std::string_view option, std::string_view known) {
+  return {false, 2, "",
+          "nimbrel: unknown value '" + std::string(value) + "' for " +
+              std::string(option.substr(0, option.size() - 1)) + " (" + std::string(known) + ")\n"};
+}
+
 }  // namespace
 
 CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
@@ -38,6 +69,8 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
   bool version = false;
   bool readResults = false;
   Pace pace = Pace::Normal;
+  speech::Numbers numbers = speech::Numbers::Words;
+  speech::Voice voice = speech::Voice::Arabic;
   for (const char* argument : arguments) {
     const std::string_view text = argument ? argument : "";
     if (text == "--help") {
@@ -58,6 +91,14 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
       }
       readResults = true;
       pace = known->pace;
+    } else if (text.starts_with(kNumbersOption)) {
+      const auto* known = Named(kNumbers, text.substr(kNumbersOption.size()));
+      if (!known) return UnknownValue(text.substr(kNumbersOption.size()), kNumbersOption, "words or digits");
+      numbers = known->numbers;
+    } else if (text.starts_with(kVoiceOption)) {
+      const auto* known = Named(kVoices, text.substr(kVoiceOption.size()));
+      if (!known) return UnknownValue(text.substr(kVoiceOption.size()), kVoiceOption, "ar or en");
+      voice = known->voice;
     } else {
       return {false, 2, "", "nimbrel: unknown argument '" + std::string(text) + "' (try --help)\n"};
     }
@@ -67,6 +108,8 @@ CommandLineAnswer ReadCommandLine(std::span<const char* const> arguments) {
   CommandLineAnswer answer;
   answer.readResults = readResults;
   answer.pace = pace;
+  answer.numbers = numbers;
+  answer.voice = voice;
   return answer;
 }
 

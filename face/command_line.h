@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line, the same in both editions, read before any
 // window or toolkit starts, so that asking for the version or the usage needs
-// no display. The calculator takes one option, and every other argument is
+// no display. The calculator takes three options, and every other argument is
 // one of two questions; anything else is refused (the first unknown one is
 // named):
 //
@@ -9,6 +9,10 @@
 //   nimbrel --read-results  start it reading each result aloud
 //   nimbrel --read-results=fast
 //                           the same at a pace: normal, fast or fastest
+//   nimbrel --numbers=digits --voice=en
+//                           read numbers digit by digit, in English
+//   nimbrel --voice=fr      "nimbrel: unknown value 'fr' for --voice (ar or
+//                           en)" on standard error, status 2
 //   nimbrel --read-results=slow
 //                           "nimbrel: unknown pace 'slow' for --read-results
 //                           (normal, fast or fastest)" on standard error,
@@ -28,16 +32,19 @@
 #include <string_view>
 
 #include "sound/clip_id.h"
+#include "speech/vocabulary.h"
 
 namespace nimbrel::face {
 
 struct CommandLineAnswer {
-  bool start = true;         // start the calculator; status and texts are unused then
-  int status = 0;            // the exit status otherwise
-  std::string output;        // for standard output
-  std::string error;         // for standard error
-  bool readResults = false;  // when starting: read each result aloud
-  Pace pace = Pace::Normal;  // and at this pace
+  bool start = true;                                 // start the calculator; status and texts are unused then
+  int status = 0;                                    // the exit status otherwise
+  std::string output;                                // for standard output
+  std::string error;                                 // for standard error
+  bool readResults = false;                          // when starting: read each result aloud
+  Pace pace = Pace::Normal;                          // and at this pace
+  speech::Numbers numbers = speech::Numbers::Words;  // numbers read as a number, or digit by digit
+  speech::Voice voice = speech::Voice::Arabic;       // the own voice
 };
 
 // The arguments after the program's name.

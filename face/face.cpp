@@ -5,12 +5,27 @@
 #include "engine/number_text.h"
 #include "face/accessible.h"
 #include "face/rules.h"
+#include "speech/readout.h"
 
 namespace nimbrel::face {
 
 namespace {
 
 bool Printable(char32_t c) { return c > U' ' && c < 0x7F; }
+
+// The word for an operator, as what the calculator holds says it.
+speech::Meaning OperatorMeaning(std::int32_t op) {
+  switch (op) {
+    case kOpSubtract:
+      return speech::Meaning::Minus;
+    case kOpMultiply:
+      return speech::Meaning::Times;
+    case kOpDivide:
+      return speech::Meaning::DividedBy;
+    default:
+      return speech::Meaning::Plus;
+  }
+}
 
 using Handler = void (Face::*)();
 
@@ -45,6 +60,10 @@ constexpr NamedHandler kHandlers[] = {
     {"ReadNormal1", &Face::ReadNormal1Click},
     {"ReadFast1", &Face::ReadFast1Click},
     {"ReadFastest1", &Face::ReadFastest1Click},
+    {"ReadNumbers1", &Face::ReadNumbers1Click},
+    {"ReadDigits1", &Face::ReadDigits1Click},
+    {"VoiceArabic1", &Face::VoiceArabic1Click},
+    {"VoiceEnglish1", &Face::VoiceEnglish1Click},
 };
 
 constexpr Handler HandlerOf(std::string_view control) {
@@ -82,22 +101,6 @@ static_assert(
     "every control and menu item that does something has one handler");
 
 }  // namespace
-
-std::vector<ClipId> ReadoutOf(std::string_view display, Pace pace) {
-  std::vector<ClipId> clips;
-  for (const char c : display) {
-    ClipId word = kSeparatorClip;  // whichever separator wrote the text
-    if (c >= '0' && c <= '9') {
-      word = kFaceKeys[*FindKeyByTyped(c)].clip;
-    } else if (c == '-') {
-      word = kMinusSignClip;
-    } else if (c == 'E') {
-      word = kExponentClip;
-    }
-    clips.push_back(PacedClip(word, pace));
-  }
-  return clips;
-}
 
 std::string ErrorBoxTextOf(const std::exception_ptr& error) {
   try {
@@ -146,8 +149,9 @@ std::string Face::HeldText() const {
   const std::optional<std::size_t> op = FindOperatorKey(held.PendingOp);
   if (!op) return Shown(held.DisplayText);
   const SpokenName opName{kKeypadContext, kFaceKeys[*op].spokenName.data()};
-  return NumberToText(held.FirstOperand, DecimalSeparator()) + " " + std::string(Translated(opName, language_)) + " " +
-         Shown(held.DisplayText);
+  // The pending number as the display showed it.
+  return ResultDisplayText(held.FirstOperand, DecimalSeparator()) + " " + std::string(Translated(opName, language_)) +
+         " " + Shown(held.DisplayText);
 }
 
 void Face::ShowDisplay() {
@@ -166,16 +170,28 @@ void Face::RunKey(const Command& key) {
     }
     ReadOut(key, false);
   } else {
-    if (key.Face().clip != kNoClip) view_.PlayClip(key.Face().clip);
+    if (key.Face().clip != kNoClip) view_.PlayClip(KeyClipOf(key.Face().clip));
     OperateKey(key.Key(), calculator_);
   }
   ShowDisplay();
   if (key.Key().kind == KeyKind::Equals) view_.Announce(Shown(registers().DisplayText));
 }
 
+std::vector<ClipId> Face::Readout(std::string_view display) const {
+  return speech::ClipsOf(speech::ReadoutWords(display, voice_, numbers_), pace_);
+}
+
+void Face::PlayWords(const std::vector<ClipId>& clips) {
+  if (clips.size() > 1) {
+    view_.PlayClips(clips, speech::WordGapMs(pace_));
+  } else if (!clips.empty()) {
+    view_.PlayClip(clips.front());
+  }
+}
+
 void Face::ReadDisplay() {
   const std::string& shown = registers().DisplayText;
-  if (!shown.empty()) view_.PlayClips(ReadoutOf(shown, pace_));
+  PlayWords(Readout(shown));
   view_.Announce(Shown(shown));
 }
 
@@ -183,29 +199,25 @@ void Face::ReviewPending() {
   const Registers& held = registers();
   std::vector<ClipId> clips;
   if (const std::optional<std::size_t> op = FindOperatorKey(held.PendingOp)) {
-    clips = ReadoutOf(NumberToText(held.FirstOperand, DecimalSeparator()), pace_);
-    clips.push_back(PacedClip(kFaceKeys[*op].clip, pace_));
+    clips = Readout(ResultDisplayText(held.FirstOperand, DecimalSeparator()));
+    clips.push_back(speech::ClipAt(speech::WordOf(voice_, OperatorMeaning(held.PendingOp)), pace_));
   }
-  const std::vector<ClipId> display = ReadoutOf(held.DisplayText, pace_);
+  const std::vector<ClipId> display = Readout(held.DisplayText);
   clips.insert(clips.end(), display.begin(), display.end());
-  if (!clips.empty()) view_.PlayClips(clips);
+  PlayWords(clips);
   view_.Announce(HeldText());
 }
 
 void Face::ReadOut(const Command& key, bool failed) {
   std::vector<ClipId> clips;
-  if (key.Face().clip != kNoClip) clips.push_back(key.Face().clip);
+  if (key.Face().clip != kNoClip) clips.push_back(KeyClipOf(key.Face().clip));
   if (failed) {
-    clips.push_back(PacedClip(kErrorClip, pace_));
+    clips.push_back(speech::ClipAt(speech::WordOf(voice_, speech::Meaning::Error), pace_));
   } else if (key.Key().kind == KeyKind::Equals) {
-    const std::vector<ClipId> readout = ReadoutOf(registers().DisplayText, pace_);
+    const std::vector<ClipId> readout = Readout(registers().DisplayText);
     clips.insert(clips.end(), readout.begin(), readout.end());
   }
-  if (clips.size() > 1) {
-    view_.PlayClips(clips);
-  } else if (!clips.empty()) {
-    view_.PlayClip(clips.front());
-  }
+  PlayWords(clips);
 }
 
 void Face::RunPaste() {
@@ -238,7 +250,7 @@ void Face::RunPaste() {
   if (readingResults_) {
     ReadOut(*last, failure != nullptr);
   } else if (last->Face().clip != kNoClip) {
-    view_.PlayClip(last->Face().clip);
+    view_.PlayClip(KeyClipOf(last->Face().clip));
   }
   if (changed) ShowDisplay();
   if (failure) std::rethrow_exception(failure);
@@ -262,8 +274,14 @@ void Face::RunCommand(Command command) {
     case CommandKind::ChoosePace:
       pace_ = command.pace;
       break;
+    case CommandKind::ChooseNumbers:
+      numbers_ = command.numbers;
+      break;
+    case CommandKind::ChooseVoice:
+      voice_ = command.voice;
+      break;
     case CommandKind::Greeting:
-      view_.PlayClip(kGreetingClip);
+      view_.PlayClip(KeyClipOf(kGreetingClip));
       break;
     case CommandKind::Exit:
       view_.Close();
@@ -312,7 +330,10 @@ void Face::OpenMenu(std::optional<Point> screen) {
   MenuChecks checks{};
   checks[MenuIndex("ReadResults1")] = readingResults_;
   for (std::size_t i = 0; i < kMenu.size(); ++i) {
-    if (kMenu[i].command.kind == CommandKind::ChoosePace) checks[i] = kMenu[i].command.pace == pace_;
+    const Command& item = kMenu[i].command;
+    if (item.kind == CommandKind::ChoosePace) checks[i] = item.pace == pace_;
+    if (item.kind == CommandKind::ChooseNumbers) checks[i] = item.numbers == numbers_;
+    if (item.kind == CommandKind::ChooseVoice) checks[i] = item.voice == voice_;
   }
   const std::optional<std::size_t> chosen = view_.OpenMenu(screen, checks);
   // The menu has closed: the item's handler runs after it.
@@ -418,5 +439,9 @@ void Face::ReadResults1Click() { Execute(kMenu[MenuIndex("ReadResults1")].comman
 void Face::ReadNormal1Click() { Execute(kMenu[MenuIndex("ReadNormal1")].command); }
 void Face::ReadFast1Click() { Execute(kMenu[MenuIndex("ReadFast1")].command); }
 void Face::ReadFastest1Click() { Execute(kMenu[MenuIndex("ReadFastest1")].command); }
+void Face::ReadNumbers1Click() { Execute(kMenu[MenuIndex("ReadNumbers1")].command); }
+void Face::ReadDigits1Click() { Execute(kMenu[MenuIndex("ReadDigits1")].command); }
+void Face::VoiceArabic1Click() { Execute(kMenu[MenuIndex("VoiceArabic1")].command); }
+void Face::VoiceEnglish1Click() { Execute(kMenu[MenuIndex("VoiceEnglish1")].command); }
 
 }  // namespace nimbrel::face

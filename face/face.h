@@ -19,7 +19,8 @@
 // a key says depends on how it ends, so its operation runs first and then one
 // sound: its clip, followed by the result or the word "error".
 //
-// Two voices: the calculator's own (its clips) and the user's screen reader.
+// Two voices: the calculator's own (its clips, in Arabic or in English, never
+// both at once) and the user's screen reader.
 // A result (the equals key, R) and what the calculator holds (P) are always
 // handed to the screen reader, which speaks and brailles them in the user's
 // language; the own voice reads results only while reading is on, which
@@ -40,6 +41,7 @@
 #include "face/layout.h"
 #include "face/spoken_names.h"
 #include "sound/clip_id.h"
+#include "speech/vocabulary.h"
 
 namespace nimbrel::face {
 
@@ -54,8 +56,9 @@ class FaceView {
   // Starts a clip; fire and forget, the newest cuts the one playing.
   virtual void PlayClip(ClipId clip) = 0;
   // Starts clips one after another as one sound, each word cut to where it
-  // sounds (sound/sequence.h); it cuts and is cut as a clip is.
-  virtual void PlayClips(const std::vector<ClipId>& clips) = 0;
+  // sounds and `gapMs` of silence between two (sound/sequence.h); it cuts
+  // and is cut as a clip is.
+  virtual void PlayClips(const std::vector<ClipId>& clips, int gapMs) = 0;
   // Hands `text` (UTF-8) to the platform's screen readers as news of the
   // window, to be spoken and shown on a braille display while the focus stays
   // where it is. The same text twice in a row is news twice.
@@ -109,7 +112,7 @@ class Face {
   char DecimalSeparator() const { return calculator_.DecimalSeparator(); }
 
   // Reading results aloud: off unless turned on. While it is on, the equals
-  // key's clip is followed by the new display read out (ReadoutOf), and a key
+  // key's clip is followed by the new display read out (speech/readout.h), and a key
   // whose operation ends in the error box by the word "error" before the box.
   bool ReadingResults() const { return readingResults_; }
   void SetReadingResults(bool on) { readingResults_ = on; }
@@ -117,6 +120,14 @@ class Face {
   // The keys' own clips keep their pace.
   Pace ReadingPace() const { return pace_; }
   void SetReadingPace(Pace pace) { pace_ = pace; }
+  // How the own voice reads a number out: as a number (the start) or digit
+  // by digit.
+  speech::Numbers ReadingNumbers() const { return numbers_; }
+  void SetReadingNumbers(speech::Numbers numbers) { numbers_ = numbers; }
+  // The own voice: Arabic at the start. Everything the calculator says is
+  // said in it, the keys' words and the greeting too.
+  speech::Voice OwnVoice() const { return voice_; }
+  void SetOwnVoice(speech::Voice voice) { voice_ = voice; }
 
   // What the calculator holds, as a screen reader is told it: the pending
   // operand and operator, when an operator is pending, then the display.
@@ -209,6 +220,10 @@ class Face {
   void ReadNormal1Click();
   void ReadFast1Click();
   void ReadFastest1Click();
+  void ReadNumbers1Click();
+  void ReadDigits1Click();
+  void VoiceArabic1Click();
+  void VoiceEnglish1Click();
 
  private:
   // Steps of the commands; they throw what a key operation throws.
@@ -218,6 +233,11 @@ class Face {
   void ShowDisplay();
   // The one sound of a key that ran (or failed) while reading is on.
   void ReadOut(const Command& key, bool failed);
+  // The clip a key, the figure or About plays in the own voice.
+  ClipId KeyClipOf(ClipId arabic) const { return speech::KeyClip(voice_, arabic); }
+  // The clips that read `display` out, in the own voice, way and pace.
+  std::vector<ClipId> Readout(std::string_view display) const;
+  void PlayWords(const std::vector<ClipId>& clips);
   // R and P: the display, or what the calculator holds, in both voices.
   void ReadDisplay();
   void ReviewPending();
@@ -230,18 +250,12 @@ class Face {
   Language language_;
   bool readingResults_ = false;
   Pace pace_ = Pace::Normal;
+  speech::Numbers numbers_ = speech::Numbers::Words;
+  speech::Voice voice_ = speech::Voice::Arabic;
   std::array<Box, kStoredOrder.size()> bounds_{};
   ClickRule clicks_;
   std::size_t focus_;
 };
-
-// The clips that read a display text out, character by character, at
-// `pace` (PacedClip): a digit's clip (clip 10 for 0), the minus sign, the
-// exponent mark and, for any other character, the decimal separator. An
-// empty display reads as nothing.
-//   ReadoutOf("-1.5E-7")              18 1 17 5 19 18 7
-//   ReadoutOf("15", Pace::Fastest)    39 43
-std::vector<ClipId> ReadoutOf(std::string_view display, Pace pace = Pace::Normal);
 
 // The error box's text for an error that ended a command: the calculator's
 // errors by their message with the final full stop (ErrorBoxText), any other

@@ -21,6 +21,7 @@
 
 #include "engine/keypad.h"
 #include "sound/clip_id.h"
+#include "speech/vocabulary.h"
 
 namespace nimbrel::face {
 
@@ -139,8 +140,8 @@ constexpr std::optional<std::size_t> FindOperatorKey(std::int32_t op) {
 // the end (the Exit word and the menu's Exit), hearing the display read
 // out, hearing what the calculator holds (the pending operand and operator,
 // then the display), turning the reading of results on or off and choosing
-// its pace, and copying the display to the clipboard or typing the
-// clipboard's keys.
+// its pace, how it reads numbers and its voice, and copying the display to
+// the clipboard or typing the clipboard's keys.
 enum class CommandKind : std::uint8_t {
   None,
   Key,
@@ -150,14 +151,18 @@ enum class CommandKind : std::uint8_t {
   ReviewPending,
   ToggleReading,
   ChoosePace,
+  ChooseNumbers,
+  ChooseVoice,
   Copy,
   Paste
 };
 
 struct Command {
   CommandKind kind = CommandKind::None;
-  std::uint8_t key = 0;      // the row in kKeypad, for Key
-  Pace pace = Pace::Normal;  // for ChoosePace
+  std::uint8_t key = 0;                              // the row in kKeypad, for Key
+  Pace pace = Pace::Normal;                          // for ChoosePace
+  speech::Numbers numbers = speech::Numbers::Words;  // for ChooseNumbers
+  speech::Voice voice = speech::Voice::Arabic;       // for ChooseVoice
 
   constexpr const KeyRow& Key() const { return kKeypad[key]; }
   constexpr const FaceKey& Face() const { return kFaceKeys[key]; }
@@ -172,6 +177,10 @@ inline constexpr Command kToggleReading{CommandKind::ToggleReading};
 inline constexpr Command kReadNormally{CommandKind::ChoosePace, 0, Pace::Normal};
 inline constexpr Command kReadFast{CommandKind::ChoosePace, 0, Pace::Fast};
 inline constexpr Command kReadFastest{CommandKind::ChoosePace, 0, Pace::Fastest};
+inline constexpr Command kReadAsNumbers{CommandKind::ChooseNumbers, 0, Pace::Normal, speech::Numbers::Words};
+inline constexpr Command kReadDigits{CommandKind::ChooseNumbers, 0, Pace::Normal, speech::Numbers::Digits};
+inline constexpr Command kArabicVoice{CommandKind::ChooseVoice, 0, Pace::Normal, {}, speech::Voice::Arabic};
+inline constexpr Command kEnglishVoice{CommandKind::ChooseVoice, 0, Pace::Normal, {}, speech::Voice::English};
 inline constexpr Command kCopy{CommandKind::Copy};
 inline constexpr Command kPaste{CommandKind::Paste};
 
@@ -324,11 +333,13 @@ inline constexpr std::array<std::size_t, kKeypad.size()> kKeypadHotspots = [] {
   return at;
 }();
 
-// PopupMenu1: About, a separator, Exit; then a separator, the checkable
-// item that turns the reading of results on and off, and the three paces of
-// reading as radio items, one of them checked. The captions are the face's
-// own Arabic words; `spokenName` is what a screen reader calls the item, in
-// English, translated like the controls' names (accessible.h).
+// PopupMenu1: About, a separator, Exit; then the reading settings, each
+// group after a separator: the checkable item that turns the reading of
+// results on and off with the three paces of reading; how numbers are read;
+// the voice. The items of a group after its first are radio items, one of
+// them checked. The captions are the face's own Arabic words; `spokenName`
+// is what a screen reader calls the item, in English, translated like the
+// controls' names (accessible.h).
 enum class MenuCheck : std::uint8_t { None, Check, Radio };
 
 struct MenuItem {
@@ -341,7 +352,7 @@ struct MenuItem {
   constexpr bool Checkable() const { return check != MenuCheck::None; }
 };
 
-inline constexpr std::array<MenuItem, 8> kMenu = {{
+inline constexpr std::array<MenuItem, 14> kMenu = {{
     {"About1", "حول", "About", kGreeting},
     {"N1", "", "", {}},
     {"Close1", "خروج", "Exit", kExit},
@@ -350,6 +361,12 @@ inline constexpr std::array<MenuItem, 8> kMenu = {{
     {"ReadNormal1", "سرعة عادية", "Normal speed", kReadNormally, MenuCheck::Radio},
     {"ReadFast1", "سريعة", "Fast", kReadFast, MenuCheck::Radio},
     {"ReadFastest1", "الأسرع", "Fastest", kReadFastest, MenuCheck::Radio},
+    {"N3", "", "", {}},
+    {"ReadNumbers1", "كعدد", "As a number", kReadAsNumbers, MenuCheck::Radio},
+    {"ReadDigits1", "رقمًا رقمًا", "Digit by digit", kReadDigits, MenuCheck::Radio},
+    {"N4", "", "", {}},
+    {"VoiceArabic1", "صوت عربي", "Arabic voice", kArabicVoice, MenuCheck::Radio},
+    {"VoiceEnglish1", "صوت إنجليزي", "English voice", kEnglishVoice, MenuCheck::Radio},
 }};
 
 // Which items of kMenu wear a check mark now.

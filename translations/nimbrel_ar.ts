@@ -127,6 +127,26 @@
         <translation>الأسرع</translation>
     </message>
     <message>
+        <source>As a number</source>
+        <extracomment>the context menu's item that reads numbers out as people say them</extracomment>
+        <translation>كعدد</translation>
+    </message>
+    <message>
+        <source>Digit by digit</source>
+        <extracomment>the context menu's item that reads numbers out one digit at a time</extracomment>
+        <translation>رقمًا رقمًا</translation>
+    </message>
+    <message>
+        <source>Arabic voice</source>
+        <extracomment>the context menu's item that makes the calculator speak Arabic</extracomment>
+        <translation>صوت عربي</translation>
+    </message>
+    <message>
+        <source>English voice</source>
+        <extracomment>the context menu's item that makes the calculator speak English</extracomment>
+        <translation>صوت إنجليزي</translation>
+    </message>
+    <message>
         <source>Empty</source>
         <extracomment>what the display shows before any key, as a screen reader is told it</extracomment>
         <translation>فارغة</translation>

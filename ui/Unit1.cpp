@@ -149,6 +149,7 @@ void TForm1::MakePopupMenu1() {
   PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
   // A click that closes the menu elsewhere must not press a key as well.
   PopupMenu1->setAttribute(Qt::WA_NoMouseReplay);
+  QActionGroup* group = nullptr;
   for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
     const face::MenuItem& item = face::kMenu[i];
     QAction* action = item.command.kind == face::CommandKind::None ? PopupMenu1->addSeparator()
@@ -156,9 +157,12 @@ void TForm1::MakePopupMenu1() {
     action->setObjectName(FromUtf8(item.name));
     action->setCheckable(item.Checkable());
     if (item.check == face::MenuCheck::Radio) {
-      // The paces: one of them is checked, drawn and told as radio items.
-      if (!paces_) paces_ = new QActionGroup(PopupMenu1);
-      paces_->addAction(action);
+      // A group of settings (the paces, how numbers are read, the voice):
+      // one of them is checked, drawn and told as radio items.
+      if (!group) group = new QActionGroup(PopupMenu1);
+      group->addAction(action);
+    } else {
+      group = nullptr;  // the next radio item begins a group of its own
     }
     menuItems_[i] = action;
   }
@@ -179,7 +183,7 @@ face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
 
 void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
-void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
+void TForm1::PlayClips(const std::vector<ClipId>& clips, int gapMs) { clipPlayer_->PlayClips(clips, gapMs); }
 
 void TForm1::Announce(std::string_view text) { AnnounceOn(controls_.at(face_->Focus()), FromUtf8(text)); }
 

@@ -56,7 +56,7 @@ class TForm1 : public QWidget, public face::FaceView {
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
-  void PlayClips(const std::vector<ClipId>& clips) override;
+  void PlayClips(const std::vector<ClipId>& clips, int gapMs) override;
   void Announce(std::string_view text) override;
   void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
@@ -93,7 +93,6 @@ class TForm1 : public QWidget, public face::FaceView {
   std::array<QWidget*, face::kStoredOrder.size()> controls_{};  // in stored order
   QMenu* PopupMenu1 = nullptr;
   std::array<QAction*, face::kMenu.size()> menuItems_{};  // in kMenu's order
-  QActionGroup* paces_ = nullptr;                         // the paces' radio items
   FocusMark* focusMark_ = nullptr;
   ErrorBox errorBox_{this};
   std::unique_ptr<face::Face> face_;

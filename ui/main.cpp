@@ -80,6 +80,8 @@ int main(int argc, char* argv[]) {
   // told the results, and two voices at once would hide both.
   Form1.Face().SetReadingResults(answer.readResults);
   Form1.Face().SetReadingPace(answer.pace);
+  Form1.Face().SetReadingNumbers(answer.numbers);
+  Form1.Face().SetOwnVoice(answer.voice);
   QApplication::setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kMainIconPath)));
   Form1.setWindowIcon(QIcon(QString::fromLatin1(nimbrel::kWindowIconPath)));
   startUp.Follow(Form1);

@@ -97,7 +97,8 @@ void TForm1::MakePopupMenu1() {
                            : AppendMenuW(popupMenu1_, MF_STRING, CommandOf(i), caption.c_str());
     if (!added) throw std::runtime_error("the context menu could not be made");
     if (item.check == face::MenuCheck::Radio) {
-      // The paces: checked with a dot, as one of a group.
+      // The paces, how numbers are read, the voice: checked with a dot, as
+      // one of a group.
       MENUITEMINFOW radio{};
       radio.cbSize = sizeof radio;
       radio.fMask = MIIM_FTYPE;
@@ -188,7 +189,7 @@ face::Size TForm1::MeasureText(std::size_t control, std::string_view text) {
 
 void TForm1::PlayClip(ClipId clip) { clipPlayer_->PlayClip(clip); }
 
-void TForm1::PlayClips(const std::vector<ClipId>& clips) { clipPlayer_->PlayClips(clips); }
+void TForm1::PlayClips(const std::vector<ClipId>& clips, int gapMs) { clipPlayer_->PlayClips(clips, gapMs); }
 
 void TForm1::Announce(std::string_view text) {
   if (access_) access_->Announce(text);

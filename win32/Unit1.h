@@ -62,7 +62,7 @@ class TForm1 : public face::FaceView {
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;
   face::Size MeasureText(std::size_t control, std::string_view text) override;
   void PlayClip(ClipId clip) override;
-  void PlayClips(const std::vector<ClipId>& clips) override;
+  void PlayClips(const std::vector<ClipId>& clips, int gapMs) override;
   void Announce(std::string_view text) override;
   void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;

@@ -45,6 +45,8 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     // is told the results, and two voices at once would hide both.
     Form1.Face().SetReadingResults(answer.readResults);
     Form1.Face().SetReadingPace(answer.pace);
+    Form1.Face().SetReadingNumbers(answer.numbers);
+    Form1.Face().SetOwnVoice(answer.voice);
     return application.Run(Form1.Handle());
   } catch (const std::exception& error) {
     // The window could not be made: said in a box, as there is no console.

@@ -201,7 +201,10 @@ for attempt in range(2):
     items = menu_items(menu)
     want = [("About", pyatspi.ROLE_MENU_ITEM), ("", pyatspi.ROLE_SEPARATOR), ("Exit", pyatspi.ROLE_MENU_ITEM),
             ("", pyatspi.ROLE_SEPARATOR), ("Read results aloud", pyatspi.ROLE_MENU_ITEM),
-            ("Normal speed", pyatspi.ROLE_MENU_ITEM), ("Fast", pyatspi.ROLE_MENU_ITEM), ("Fastest", pyatspi.ROLE_MENU_ITEM)]
+            ("Normal speed", pyatspi.ROLE_MENU_ITEM), ("Fast", pyatspi.ROLE_MENU_ITEM), ("Fastest", pyatspi.ROLE_MENU_ITEM),
+            ("", pyatspi.ROLE_SEPARATOR), ("As a number", pyatspi.ROLE_MENU_ITEM),
+            ("Digit by digit", pyatspi.ROLE_MENU_ITEM), ("", pyatspi.ROLE_SEPARATOR),
+            ("Arabic voice", pyatspi.ROLE_MENU_ITEM), ("English voice", pyatspi.ROLE_MENU_ITEM)]
     if items != want:
         fail("the menu's items are %s" % items)
     reading = menu[4]
@@ -211,6 +214,9 @@ for attempt in range(2):
     paces = [item.getState().contains(pyatspi.STATE_CHECKED) for item in (menu[5], menu[6], menu[7])]
     if paces != [True, False, False]:
         fail("the paces are checked %s, not the normal one alone" % paces)
+    settings = [item.getState().contains(pyatspi.STATE_CHECKED) for item in (menu[9], menu[10], menu[12], menu[13])]
+    if settings != [True, False, True, False]:
+        fail("the ways and voices are checked %s, not as a number and Arabic" % settings)
     if focused[-1].name != "About":
         fail("the menu opened with the focus on %r, not About" % focused[-1].name)
     press(reading)

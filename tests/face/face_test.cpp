@@ -18,6 +18,7 @@
 #include "face/rules.h"
 #include "face/spoken_names.h"
 #include "face/version.h"
+#include "speech/readout.h"
 
 namespace nimbrel::face {
 namespace {
@@ -37,9 +38,10 @@ class RecordingView final : public FaceView {
     log.push_back("clip " + std::to_string(clip));
     if (failingClips) throw std::runtime_error("Out of memory");
   }
-  void PlayClips(const std::vector<ClipId>& clips) override {
+  void PlayClips(const std::vector<ClipId>& clips, int gapMs) override {
     std::string line = "clips";
     for (const ClipId clip : clips) line += " " + std::to_string(clip);
+    if (gapMs != speech::WordGapMs(Pace::Normal)) line += " (gap " + std::to_string(gapMs) + ")";
     log.push_back(line);
   }
   void Announce(std::string_view text) override { log.push_back("tell " + std::string(text)); }
@@ -48,14 +50,14 @@ class RecordingView final : public FaceView {
   std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) override {
     log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at corner");
     if (checks[MenuIndex("ReadResults1")]) log.back() += " (reading checked)";
-    // The paces' radio items, told when other than the first alone.
-    std::string paces;
+    // The radio items checked, told when other than the start's.
+    std::string radios;
     for (std::size_t i = 0; i < kMenu.size(); ++i) {
       if (kMenu[i].check == MenuCheck::Radio && checks[i]) {
-        paces += (paces.empty() ? "" : ", ") + std::string(kMenu[i].spokenName);
+        radios += (radios.empty() ? "" : ", ") + std::string(kMenu[i].spokenName);
       }
     }
-    if (paces != "Normal speed") log.back() += " (" + paces + ")";
+    if (radios != "Normal speed, As a number, Arabic voice") log.back() += " (" + radios + ")";
     return menuChoice;
   }
   void Close() override { log.push_back("close"); }
@@ -440,6 +442,14 @@ const SeparatorRow kSeparatorRows[] = {
 INSTANTIATE_TEST_SUITE_P(Rows, Separator, ::testing::ValuesIn(kSeparatorRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The words of the Arabic voice that these rows hear, at the normal pace.
+const ClipId kEmptyWord = speech::WordOf(speech::Voice::Arabic, speech::Meaning::Empty).clips[0];
+
+std::string WordClip(speech::Meaning meaning, Pace pace = Pace::Normal, bool joined = false,
+                     speech::Voice voice = speech::Voice::Arabic) {
+  return std::to_string(speech::ClipAt(speech::WordOf(voice, meaning, joined), pace));
+}
+
 struct ReadoutRow {
   const char* name;
   const char* display;
@@ -448,7 +458,11 @@ struct ReadoutRow {
 
 class Readout : public ::testing::TestWithParam<ReadoutRow> {};
 
-TEST_P(Readout, CharacterByCharacter) { EXPECT_EQ(ReadoutOf(GetParam().display), GetParam().clips); }
+// Digit by digit, in the Arabic voice: the clips the readout has always had.
+TEST_P(Readout, CharacterByCharacter) {
+  const auto words = speech::ReadoutWords(GetParam().display, speech::Voice::Arabic, speech::Numbers::Digits);
+  EXPECT_EQ(speech::ClipsOf(words, Pace::Normal), GetParam().clips);
+}
 
 const ReadoutRow kReadoutRows[] = {
     {"fifteen", "15", {1, 5}},
@@ -459,7 +473,7 @@ const ReadoutRow kReadoutRows[] = {
     {"negative_exponent", "-1.2E-308", {18, 1, 17, 2, 19, 18, 3, 10, 8}},
     {"nine_digits", "123456789", {1, 2, 3, 4, 5, 6, 7, 8, 9}},
     {"cut_after_the_separator", "15241556.", {1, 5, 2, 4, 1, 5, 5, 6, 17}},
-    {"empty", "", {}},
+    {"empty", "", {kEmptyWord}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Readout, ::testing::ValuesIn(kReadoutRows),
@@ -469,8 +483,10 @@ struct ReadingRow {
   const char* name;
   bool reading;
   const char* keys;
-  const char* log;  // what the own voice says, and what the screen reader is told ("tell")
+  std::string log;  // what the own voice says, and what the screen reader is told ("tell")
   Pace pace = Pace::Normal;
+  speech::Numbers numbers = speech::Numbers::Digits;
+  speech::Voice voice = speech::Voice::Arabic;
 };
 
 class Reading : public FaceFixture, public ::testing::WithParamInterface<ReadingRow> {};
@@ -481,8 +497,15 @@ class Reading : public FaceFixture, public ::testing::WithParamInterface<Reading
 TEST_P(Reading, ResultsAreReadAfterTheEqualsClip) {
   face.SetReadingResults(GetParam().reading);
   face.SetReadingPace(GetParam().pace);
+  face.SetReadingNumbers(GetParam().numbers);
+  face.SetOwnVoice(GetParam().voice);
   Press(face, GetParam().keys);
-  EXPECT_EQ(view.Log(), GetParam().log);
+  const std::string& log = GetParam().log;
+  if (log.starts_with("... | ")) {
+    EXPECT_TRUE(view.Log().ends_with(log.substr(6))) << view.Log();
+  } else {
+    EXPECT_EQ(view.Log(), log);
+  }
 }
 
 const ReadingRow kReadingRows[] = {
@@ -501,7 +524,8 @@ const ReadingRow kReadingRows[] = {
     {"r_reads_the_display_off", false, "t:15r", "clip 1 | show 1 | clip 5 | show 15 | clips 1 5 | tell 15"},
     {"r_reads_the_display_on", true, "t:2-7=R",
      "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 18 5 | show -5 | tell -5 | clips 18 5 | tell -5"},
-    {"r_on_the_empty_display_tells_it_is_empty", true, "t:R", "tell Empty"},
+    {"r_on_the_empty_display_says_it_is_empty", true, "t:R",
+     "clip " + WordClip(speech::Meaning::Empty) + " | tell Empty"},
     {"r_with_ctrl_is_no_key", false, "t:4 Ctrl+t:r", "clip 4 | show 4"},
     // Off, whatever the pace, a result is the screen reader's alone.
     {"off_the_result_goes_to_the_screen_reader", false,
@@ -510,31 +534,63 @@ const ReadingRow kReadingRows[] = {
      "clip 10 | show 0 | clip 15 | show 0 | tell 0 | clip 15 | show 0 | tell 0"},
     // The equals key's own clip keeps its pace; the words after it do not.
     {"fast_result", true, "t:3/2=",
-     "clip 3 | show 3 | clip 14 | show 0 | clip 2 | show 2 | clips 15 21 35 25 | show 1.5 | tell 1.5", Pace::Fast},
-    {"fast_negative_result", true,
-     "t:2-7=", "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 36 25 | show -5 | tell -5", Pace::Fast},
-    {"fastest_result", true,
-     "t:6/3=", "clip 6 | show 6 | clip 14 | show 0 | clip 3 | show 3 | clips 15 40 | show 2 | tell 2", Pace::Fastest},
-    {"fastest_error", true, "t:+", "clips 11 56 | box '' is not a valid floating point value.", Pace::Fastest},
+     "clip 3 | show 3 | clip 14 | show 0 | clip 2 | show 2 | clips 15 21 35 25 (gap 40) | show 1.5 | tell 1.5",
+     Pace::Fast},
+    {"fast_negative_result", true, "t:2-7=",
+     "clip 2 | show 2 | clip 12 | show 0 | clip 7 | show 7 | clips 15 36 25 (gap 40) | show -5 | tell -5", Pace::Fast},
+    {"fastest_result", true, "t:6/3=",
+     "clip 6 | show 6 | clip 14 | show 0 | clip 3 | show 3 | clips 15 40 (gap 20) | show 2 | tell 2", Pace::Fastest},
+    {"fastest_error", true, "t:+", "clips 11 56 (gap 20) | box '' is not a valid floating point value.", Pace::Fastest},
     {"a_failing_equals_tells_nothing", false, "t:1/0=",
      "clip 1 | show 1 | clip 14 | show 0 | clip 10 | show 0 | clip 15 | box Floating point division by zero."},
-    {"r_fast_whether_reading_or_not", false, "t:42R", "clip 4 | show 4 | clip 2 | show 42 | clips 24 22 | tell 42",
-     Pace::Fast},
+    {"r_fast_whether_reading_or_not", false, "t:42R",
+     "clip 4 | show 4 | clip 2 | show 42 | clips 24 22 (gap 40) | tell 42", Pace::Fast},
     // P: the pending operand and operator, then the display.
     {"p_pending_sum", false, "t:12+3p",
      "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clips 1 2 11 3 | tell 12 plus 3"},
     {"p_right_after_the_operator", false, "t:7/P",
      "clip 7 | show 7 | clip 14 | show 0 | clips 7 14 10 | tell 7 divided by 0"},
-    {"p_nothing_pending_is_the_display", false, "t:5p", "clip 5 | show 5 | clips 5 | tell 5"},
-    {"p_at_the_start", false, "t:p", "tell Empty"},
+    {"p_nothing_pending_is_the_display", false, "t:5p", "clip 5 | show 5 | clip 5 | tell 5"},
+    {"p_at_the_start", false, "t:p", "clip " + WordClip(speech::Meaning::Empty) + " | tell Empty"},
     // Equals keeps the operator, which a second equals repeats.
     {"p_after_equals_holds_what_equals_repeats", false, "t:2*3=p",
      "clip 2 | show 2 | clip 13 | show 0 | clip 3 | show 3 | clip 15 | show 6 | tell 6"
      " | clips 2 13 6 | tell 2 times 6"},
     {"p_fastest_negative", true, "t:1-5=-P",
-     "clip 1 | show 1 | clip 12 | show 0 | clip 5 | show 5 | clips 15 54 42 | show -4 | tell -4 | clip 12 | show 0"
-     " | clips 54 42 50 48 | tell -4 minus 0",
+     "clip 1 | show 1 | clip 12 | show 0 | clip 5 | show 5 | clips 15 54 42 (gap 20) | show -4 | tell -4 | clip 12 |"
+     " show 0 | clips 54 42 50 48 (gap 20) | tell -4 minus 0",
      Pace::Fastest},
+    {"p_fits_a_long_pending_number", false, "t:123456789*1000000=*P",
+     "... | clips 1 " + WordClip(speech::Meaning::Point) + " 2 3 4 6 19 1 4 13 10 | tell 1.2346E14 times 0"},
+    // As a number: a teen is one word, and a word after و is one with it.
+    {"words_fifteen", true, "t:12+3=",
+     "clip 1 | show 1 | clip 2 | show 12 | clip 11 | show 0 | clip 3 | show 3 | clips 15 " +
+         WordClip(speech::Meaning::Fifteen) + " | show 15 | tell 15",
+     Pace::Normal, speech::Numbers::Words},
+    {"words_joined", false, "t:246R",
+     "clip 2 | show 2 | clip 4 | show 24 | clip 6 | show 246 | clips " + WordClip(speech::Meaning::TwoHundred) + " " +
+         WordClip(speech::Meaning::Six, Pace::Normal, true) + " " +
+         WordClip(speech::Meaning::Forty, Pace::Normal, true) + " | tell 246",
+     Pace::Normal, speech::Numbers::Words},
+    {"words_fastest_negative", false, "t:0-11000=R",
+     "... | clips " + WordClip(speech::Meaning::MinusSign, Pace::Fastest) + " " +
+         WordClip(speech::Meaning::Eleven, Pace::Fastest) + " " +
+         WordClip(speech::Meaning::ThousandAfterCount, Pace::Fastest) + " (gap 20) | tell -11000",
+     Pace::Fastest, speech::Numbers::Words},
+    // The English voice: its own keys and words, never an Arabic clip.
+    {"english_keys_and_result", true, "t:12+3=",
+     "clip 57 | show 1 | clip 58 | show 12 | clip 67 | show 0 | clip 59 | show 3 | clips 71 " +
+         WordClip(speech::Meaning::Fifteen, Pace::Normal, false, speech::Voice::English) + " | show 15 | tell 15",
+     Pace::Normal, speech::Numbers::Words, speech::Voice::English},
+    {"english_error", true, "t:+",
+     "clips 67 " + WordClip(speech::Meaning::Error, Pace::Normal, false, speech::Voice::English) +
+         " | box '' is not a valid floating point value.",
+     Pace::Normal, speech::Numbers::Words, speech::Voice::English},
+    {"english_p_digits_fast", false, "t:7/P",
+     "clip 63 | show 7 | clip 70 | show 0 | clips 85 " +
+         WordClip(speech::Meaning::DividedBy, Pace::Fast, false, speech::Voice::English) + " 91 (gap 40)" +
+         " | tell 7 divided by 0",
+     Pace::Fast, speech::Numbers::Digits, speech::Voice::English},
     {"p_with_ctrl_is_no_key", false, "t:4 Ctrl+t:p", "clip 4 | show 4"},
 };
 
@@ -560,7 +616,23 @@ TEST_F(FaceFixture, PacesAreRadioItems) {
     EXPECT_FALSE(face.ReadingResults()) << "a pace leaves reading as it was";
   }
   EXPECT_EQ(face.ReadingPace(), Pace::Normal);
-  EXPECT_EQ(view.Log(), "menu at corner | menu at corner (Fastest) | menu at corner (Fast)");
+  EXPECT_EQ(view.Log(),
+            "menu at corner | menu at corner (Fastest, As a number, Arabic voice) | menu at corner (Fast, As a number, "
+            "Arabic voice)");
+}
+
+// How numbers are read and the voice are radio items too; the voice chosen
+// speaks the greeting as well.
+TEST_F(FaceFixture, NumbersAndVoiceAreRadioItems) {
+  for (const char* item : {"ReadDigits1", "VoiceEnglish1", "About1"}) {
+    view.menuChoice = FindMenuItem(item);
+    face.OpenMenu(std::nullopt);
+  }
+  EXPECT_EQ(face.ReadingNumbers(), speech::Numbers::Digits);
+  EXPECT_EQ(face.OwnVoice(), speech::Voice::English);
+  EXPECT_EQ(view.Log(),
+            "menu at corner | menu at corner (Normal speed, Digit by digit, Arabic voice) | menu at corner (Normal "
+            "speed, Digit by digit, English voice) | clip 72");
 }
 
 TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
@@ -579,9 +651,8 @@ TEST_F(FaceFixture, PasteIsReadAsItsLastKeyWouldBe) {
     view.clipboard = text;
     face.Execute(kPaste);
   }
-  EXPECT_EQ(view.Log(),
-            "clips 11 20 | box '' is not a valid floating point value. | clips 15 1 5 | show 15 | tell 15 | clip 4 | "
-            "show 154");
+  EXPECT_EQ(view.Log(), "clips 11 20 | box '' is not a valid floating point value. | clips 15 " +
+                            WordClip(speech::Meaning::Fifteen) + " | show 15 | tell 15 | clip 4 | show 154");
   EXPECT_EQ(view.clipboard, "4");  // a paste leaves the clipboard as it was
 }
 
@@ -766,8 +837,9 @@ TEST(FaceNames, MenuAndActionInEitherLanguage) {
     items.emplace_back(english.MenuItemName(i));
     arabicItems.emplace_back(arabic.MenuItemName(i));
   }
-  EXPECT_EQ(items, (std::vector<std::string>{"About", "", "Exit", "", "Read results aloud", "Normal speed", "Fast",
-                                             "Fastest"}));
+  EXPECT_EQ(items,
+            (std::vector<std::string>{"About", "", "Exit", "", "Read results aloud", "Normal speed", "Fast", "Fastest",
+                                      "", "As a number", "Digit by digit", "", "Arabic voice", "English voice"}));
   for (std::size_t i = 0; i < kMenu.size(); ++i) EXPECT_EQ(arabicItems[i].empty(), items[i].empty()) << i;
   EXPECT_NE(arabicItems, items);
   EXPECT_EQ(english.MenuName(), "Menu");

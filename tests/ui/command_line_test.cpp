@@ -11,7 +11,7 @@
 namespace nimbrel::face {
 namespace {
 
-enum class Answer { Start, StartReading, Version, Usage, Refused, UnknownPace };
+enum class Answer { Start, StartReading, Version, Usage, Refused, UnknownPace, UnknownValue };
 
 struct ArgumentsRow {
   const char* name;
@@ -19,6 +19,8 @@ struct ArgumentsRow {
   Answer answer;
   std::string refused;       // the argument, or the pace, the error names
   Pace pace = Pace::Normal;  // StartReading's
+  speech::Numbers numbers = speech::Numbers::Words;
+  speech::Voice voice = speech::Voice::Arabic;
 };
 
 class CommandLineTable : public ::testing::TestWithParam<ArgumentsRow> {};
@@ -32,6 +34,8 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
       EXPECT_TRUE(answer.start);
       EXPECT_EQ(answer.readResults, row.answer == Answer::StartReading);
       EXPECT_EQ(answer.pace, row.pace);
+      EXPECT_EQ(answer.numbers, row.numbers);
+      EXPECT_EQ(answer.voice, row.voice);
       EXPECT_EQ(answer.output, "");
       EXPECT_EQ(answer.error, "");
       break;
@@ -44,9 +48,11 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
     case Answer::Usage:
       EXPECT_FALSE(answer.start);
       EXPECT_EQ(answer.status, 0);
-      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--read-results[=PACE]] [--help | --version]\n", 0), 0u)
+      EXPECT_EQ(answer.output.rfind("Usage: nimbrel [--read-results[=PACE]] [--numbers=WAY] [--voice=VOICE]\n", 0), 0u)
           << answer.output;
       EXPECT_NE(answer.output.find("\n  --read-results[=PACE] "), std::string::npos) << answer.output;
+      EXPECT_NE(answer.output.find("\n  --numbers=WAY "), std::string::npos) << answer.output;
+      EXPECT_NE(answer.output.find("\n  --voice=VOICE "), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("P says what the calculator holds"), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("\n  --help "), std::string::npos) << answer.output;
       EXPECT_NE(answer.output.find("\n  --version "), std::string::npos) << answer.output;
@@ -64,6 +70,12 @@ TEST_P(CommandLineTable, AnswersEachArgumentOrNamesTheFirstUnknownOne) {
       EXPECT_EQ(answer.output, "");
       EXPECT_EQ(answer.error,
                 "nimbrel: unknown pace '" + row.refused + "' for --read-results (normal, fast or fastest)\n");
+      break;
+    case Answer::UnknownValue:
+      EXPECT_FALSE(answer.start);
+      EXPECT_EQ(answer.status, 2);
+      EXPECT_EQ(answer.output, "");
+      EXPECT_EQ(answer.error, "nimbrel: unknown value " + row.refused + "\n");
       break;
   }
 }
@@ -83,6 +95,21 @@ const ArgumentsRow kArgumentsRows[] = {
     {"a_pace_is_lower_case", {"--read-results=Fast"}, Answer::UnknownPace, "Fast"},
     {"help_wins_over_a_pace", {"--read-results=fast", "--help"}, Answer::Usage, ""},
     {"read_results_with_a_suffix", {"--read-resultsx"}, Answer::Refused, "--read-resultsx"},
+    {"numbers_digits", {"--numbers=digits"}, Answer::Start, "", Pace::Normal, speech::Numbers::Digits},
+    {"numbers_words", {"--numbers=digits", "--numbers=words"}, Answer::Start, ""},
+    {"voice_english", {"--voice=en"}, Answer::Start, "", Pace::Normal, speech::Numbers::Words, speech::Voice::English},
+    {"all_three",
+     {"--voice=en", "--read-results=fastest", "--numbers=digits"},
+     Answer::StartReading,
+     "",
+     Pace::Fastest,
+     speech::Numbers::Digits,
+     speech::Voice::English},
+    {"voice_arabic_after_english", {"--voice=en", "--voice=ar"}, Answer::Start, ""},
+    {"unknown_voice", {"--voice=fr"}, Answer::UnknownValue, "'fr' for --voice (ar or en)"},
+    {"voice_without_value", {"--voice="}, Answer::UnknownValue, "'' for --voice (ar or en)"},
+    {"unknown_numbers", {"--numbers=roman"}, Answer::UnknownValue, "'roman' for --numbers (words or digits)"},
+    {"voice_without_equals", {"--voice", "en"}, Answer::Refused, "--voice"},
     {"version", {"--version"}, Answer::Version, ""},
     {"version_twice", {"--version", "--version"}, Answer::Version, ""},
     {"help", {"--help"}, Answer::Usage, ""},

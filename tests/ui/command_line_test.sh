@@ -30,7 +30,7 @@ check() {
 
 check version "$version_line" "" 0 --version
 usage=$("$nimbrel" --help 2>/dev/null)
-[[ $usage == "Usage: nimbrel [--read-results[=PACE]] [--help | --version]"$'\n'* ]] || { echo "FAIL usage starts otherwise: $usage"; status=1; }
+[[ $usage == "Usage: nimbrel [--read-results[=PACE]] [--numbers=WAY] [--voice=VOICE]"$'\n'* ]] || { echo "FAIL usage starts otherwise: $usage"; status=1; }
 check help "$usage" "" 0 --help
 check unknown "" "nimbrel: unknown argument '--foo' (try --help)" 2 --foo
 check unknown-after-version "" "nimbrel: unknown argument 'extra' (try --help)" 2 --version extra

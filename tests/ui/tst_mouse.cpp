@@ -11,6 +11,7 @@
 
 #include "engine/keypad.h"
 #include "form_fixture.h"
+#include "speech/vocabulary.h"
 #include "ui/app_title.h"
 
 using nimbrel::ClipId;
@@ -263,8 +264,10 @@ void TestMouse::menuItems() {
   });
   f.Click(QPoint(480, 200), Qt::RightButton);
   QTRY_VERIFY(f.expectationsMet());
-  QCOMPARE(shown, QStringList({"About1|حول", "N1|-", "Close1|خروج", "N2|-", "ReadResults1|قراءة النتائج",
-                               "ReadNormal1|سرعة عادية", "ReadFast1|سريعة", "ReadFastest1|الأسرع"}));
+  QCOMPARE(shown,
+           QStringList({"About1|حول", "N1|-", "Close1|خروج", "N2|-", "ReadResults1|قراءة النتائج",
+                        "ReadNormal1|سرعة عادية", "ReadFast1|سريعة", "ReadFastest1|الأسرع", "N3|-", "ReadNumbers1|كعدد",
+                        "ReadDigits1|رقمًا رقمًا", "N4|-", "VoiceArabic1|صوت عربي", "VoiceEnglish1|صوت إنجليزي"}));
   QCOMPARE(!f.form->isVisible(), closes);
   QCOMPARE(f.clips, clips);
   QVERIFY(!f.clipWhileMenuOpen);
@@ -467,7 +470,9 @@ void TestMouse::resultReadAloudIsOneSound() {
   f.form->Face().SetReadingResults(true);
   for (const char* key : {"Image32", "Image30", "Image4", "Image27"}) f.ClickControl(key);  // 2 + 9 =
   QCOMPARE(f.display(), QString("11"));
-  QCOMPARE(f.sounds, (std::vector<std::vector<ClipId>>{{2}, {11}, {9}, {15, 1, 1}}));
+  namespace speech = nimbrel::speech;
+  const ClipId eleven = speech::WordOf(speech::Voice::Arabic, speech::Meaning::Eleven).clips[0];
+  QCOMPARE(f.sounds, (std::vector<std::vector<ClipId>>{{2}, {11}, {9}, {15, eleven}}));
 }
 
 QTEST_MAIN(TestMouse)

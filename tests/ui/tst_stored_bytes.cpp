@@ -54,15 +54,21 @@ class TestStoredBytes : public QObject {
  private slots:
   void initTestCase() { QCOMPARE(static_cast<std::size_t>(sysconf(_SC_PAGESIZE)), kPage); }
 
+  // Every clip that holds a whole page: a readout's short words at the
+  // faster paces may hold none, and have no page to give back.
   void storedClipsLeaveMemoryAndReadTheSame() {
+    int checked = 0;
     for (nimbrel::ClipId clip = 1; clip <= nimbrel::kClipCount; ++clip) {
       const auto bytes = nimbrel::ClipResource(clip);
-      QVERIFY(bytes.size() >= 2 * kPage);
+      QVERIFY(!bytes.empty());
+      if (bytes.size() < 2 * kPage) continue;
+      ++checked;
       const unsigned before = Sum(bytes);
       nimbrel::ReleaseStoredBytes(bytes);
       QVERIFY2(!Resident(FirstWholePage(bytes)), qPrintable(QStringLiteral("clip %1").arg(clip)));
       QCOMPARE(Sum(bytes), before);
     }
+    QVERIFY(checked >= 100);
   }
 
   void bytesOutsideTheStoredImageStay_data() {
@@ -110,7 +116,7 @@ class TestStoredBytes : public QObject {
     // a whole page inside.
     QStringList paths{QString::fromLatin1(nimbrel::kFacePicturePath)};
     for (nimbrel::ClipId clip = 1; clip <= nimbrel::kClipCount; ++clip) {
-      paths += QStringLiteral(":/nimbrel/clips/%1.wav").arg(clip);
+      if (nimbrel::ClipResource(clip).size() >= 2 * kPage) paths += QStringLiteral(":/nimbrel/clips/%1.wav").arg(clip);
     }
     QDirIterator stored(QStringLiteral(":/nimbrel"), QDir::Files, QDirIterator::Subdirectories);
     while (stored.hasNext()) {

@@ -224,9 +224,10 @@ echo "-- reading results aloud"
 start_recording "$pulse_dir/reading.raw"
 xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
 read -r _ menu_x menu_y menu_w menu_h < <(probe menu) || fail "no context menu after a right click"
-# Reading results is the fourth item from the end, above the three paces:
-# Up from nothing chosen goes to the last.
-xdotool key Up Up Up Up Return
+# Reading results is the eighth item from the end, above the three paces,
+# the two ways of reading numbers and the two voices: Up from nothing chosen
+# goes to the last.
+xdotool key Up Up Up Up Up Up Up Up Return
 probe nomenu || fail "choosing the reading item did not close the menu"
 from=$(now_ms "$pulse_dir/reading.raw")
 press clear 1 2 plus 3 equals
