@@ -36,7 +36,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libpulse0, fonts-hosny-amiri, fonts-dejavu-core")
 
-# The same package from the same commit, whoever makes it (README, "Checking a
+# The same package from the same commit, whoever makes it (docs/release.md, "Checking a
 # release"): every time in it is the commit's (CPack reads SOURCE_DATE_EPOCH
 # when it runs, cmake/Reproducible.cmake has the value), and no mode in it
 # comes from the umask: the folders CPack makes for the files are 755, and

@@ -1,5 +1,5 @@
 # Release files that anyone can make again, bit for bit, from the same commit
-# (README, "Checking a release"): nothing in them may tell where the tree and
+# (docs/release.md, "Checking a release"): nothing in them may tell where the tree and
 # its build folder lay, nor when, under which time zone, umask or locale it was
 # built. Included by both editions, before their targets.
 

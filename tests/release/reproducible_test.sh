@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The release files come out bit for bit the same from the same commit,
 # wherever and whenever they are built: the commit checked out twice, in two
-# folders of different names and depths, each built as a release is (README,
+# folders of different names and depths, each built as a release is (docs/release.md,
 # "Checking a release") in its own build folder, one inside its tree and one
 # outside, without ccache, under a different time zone, umask, locale and
 # clock; then every release file compared. A file that differs is named and
@@ -31,7 +31,7 @@ mkdir -p "$work"
 work=$(cd "$work" && pwd)
 
 # Two copies in folders that share nothing of their names but the root, at
-# depths 2 and 4 below it. The first is built in its build/ as the README
+# depths 2 and 4 below it. The first is built in its build/ as docs/release.md
 # does it, the second in a build folder outside it, at depth 3.
 first=$work/copy-one/nimbrel
 second=$work/copy-two/placed/deeper/nimbrel-tree
@@ -48,7 +48,7 @@ mkdir -p "$locales"
 localedef -i de_DE -f UTF-8 "$locales/de_DE.UTF-8" 2>/dev/null || true
 [[ -d $locales/de_DE.UTF-8 ]] || fail "localedef could not make de_DE.UTF-8 (package locales)"
 
-# A release as the README makes it: the Debian package from a build of the
+# A release as docs/release.md makes it: the Debian package from a build of the
 # default preset (tests left out, as ./run.sh configures it), and the Windows
 # edition configured as the full build configures its build/windows
 # (tests/wine), of which a release takes the programs and the installer.
