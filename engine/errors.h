@@ -1,7 +1,7 @@
 #pragma once
 // The calculator's errors. Every key operation reports a failure by throwing
-// one of these; the front end catches it at the click boundary and shows
-// ErrorBoxText(e.Message()) in its error box. Nothing else chooses error text.
+// one of these, which carries its message; the text a user is shown for it
+// is ErrorBoxText(e.Message()), and nothing else chooses error text.
 
 #include <exception>
 #include <string>
@@ -48,7 +48,7 @@ class EInvalidOp : public EMathError {
   EInvalidOp() : EMathError("Invalid floating point operation") {}
 };
 
-// The error box's text for a message: a final full stop is added when the
+// The text a user is shown for a message: a final full stop is added when the
 // message is not empty and its last character's code is above 46 (so not
 // after ".", " ", "," or "-").
 //   ErrorBoxText("Floating point overflow")  "Floating point overflow."

@@ -1,8 +1,8 @@
 #pragma once
 // The keypad as the calculator knows it: sixteen keys, each a legend, a kind
-// and, for an operator, the code it stores. What a window adds to a key (its
-// hotspot, its clip, its spoken name, what a keyboard types for it) is the
-// window's own (face/layout.h).
+// and, for an operator, the code it stores. Everything else about a key
+// (where it is, what it says, what types it) belongs to whoever presents
+// it.
 
 #include <array>
 
@@ -18,7 +18,8 @@ struct KeyRow {
   OpCode op;  // Operator: the code stored in PendingOp
 };
 
-// The sixteen keys, in the order of the window's hotspots over them.
+// The sixteen keys, in a fixed order that other tables of keys follow row
+// for row.
 inline constexpr std::array<KeyRow, 16> kKeypad = {{
     {'C', KeyKind::Clear, kOpNone},
     {'9', KeyKind::Digit, kOpNone},

@@ -224,6 +224,20 @@ struct StoredControl {
 
 inline constexpr std::string_view kCarriedFamily = "Amiri";
 
+// Where the desktop lacks a family that the face asks for, the one drawn in
+// its place: the carried Amiri for the Arabic caption's face, DejaVu Sans for
+// the Windows sans-serifs (both are Debian's, fonts-hosny-amiri and
+// fonts-dejavu-core, which the package depends on).
+struct FamilySubstitute {
+  std::string_view family;
+  std::string_view substitute;
+};
+inline constexpr FamilySubstitute kFamilySubstitutes[] = {
+    {"Traditional Arabic", kCarriedFamily},
+    {"Tahoma", "DejaVu Sans"},
+    {"MS Sans Serif", "DejaVu Sans"},
+};
+
 // clang-format off
 inline constexpr std::array<StoredControl, 23> kStoredOrder = {{
     {"Image39", ControlKind::Image, {0, 0, kFaceWidth, kFaceHeight}, {}, false, true},
@@ -380,11 +394,11 @@ constexpr std::size_t FindMenuItem(std::string_view name) {
   return kMenu.size();
 }
 
+// The same, found while compiling: a misspelt name fails the build.
 consteval std::size_t MenuIndex(std::string_view name) {
-  for (std::size_t i = 0; i < kMenu.size(); ++i) {
-    if (kMenu[i].name == name) return i;
-  }
-  throw "no menu item has this name";
+  const std::size_t i = FindMenuItem(name);
+  if (i == kMenu.size()) throw "no menu item has this name";
+  return i;
 }
 
 }  // namespace nimbrel::face

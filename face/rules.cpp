@@ -33,13 +33,6 @@ Point PlaceOnScreen(Point wanted, Size size, const Box& available) {
   return {x, y};
 }
 
-namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-}  // namespace
-
 std::string ApplicationTitle(std::string_view programPath, std::string_view folderSeparators, bool capitalFirst) {
   const std::size_t folder = programPath.find_last_of(folderSeparators);
   std::string_view name = folder == std::string_view::npos ? programPath : programPath.substr(folder + 1);

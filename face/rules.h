@@ -67,4 +67,8 @@ std::string ApplicationTitle(std::string_view programPath, std::string_view fold
 //   DecimalSeparatorFor("")   '.'     DecimalSeparatorFor("e")  '.'
 char DecimalSeparatorFor(std::string_view localeSeparator);
 
+// ASCII letters' cases, whatever the C library's locale says.
+constexpr char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+constexpr char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 }  // namespace nimbrel::face

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "face/rules.h"
+
 namespace nimbrel::face {
 namespace {
 
@@ -18,7 +20,7 @@ constexpr Translation kArabic[] = {
 // The primary language of a BCP 47 or POSIX name, in lower case.
 std::string PrimaryLanguage(std::string_view name) {
   std::string primary(name.substr(0, name.find_first_of("-_.@")));
-  for (char& c : primary) c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  for (char& c : primary) c = AsciiLower(c);
   return primary;
 }
 
