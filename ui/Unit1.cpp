@@ -118,10 +118,12 @@ void TForm1::MakeControls() {
     QWidget* control = nullptr;
     if (stored.kind == face::ControlKind::Image) {
       auto* image = new TImage(this);
+      image->SetControl(i);
       if (stored.picture) image->setPictureFile(QString::fromLatin1(kFacePicturePath));
       control = image;
     } else {
       auto* label = new TLabel(this);
+      label->SetControl(i);
       QFont font(FromUtf8(stored.label.family));
       font.setBold(stored.label.bold);
       font.setPixelSize(stored.label.pixelHeight);
@@ -155,6 +157,7 @@ void TForm1::MakePopupMenu1() {
     QAction* action = item.command.kind == face::CommandKind::None ? PopupMenu1->addSeparator()
                                                                    : PopupMenu1->addAction(FromUtf8(item.caption));
     action->setObjectName(FromUtf8(item.name));
+    action->setData(QVariant::fromValue(i));  // its place in the face's menu, for screen readers
     action->setCheckable(item.Checkable());
     if (item.check == face::MenuCheck::Radio) {
       // A group of settings (the paces, how numbers are read, the voice):

@@ -8,9 +8,10 @@
 // owns (the left button, the menu's requests, keys, the locale's changes)
 // and carries out what the Face asks (a label's caption and place, a clip,
 // the keyboard's focus, the error box, the menu, the clipboard, closing).
-// Every click travels one road: hotspot -> Face (its click handler) -> clip
-// -> key operation -> caption of Label1; screen readers reach the same
-// handlers through the face (accessibility.h).
+// Every click travels one road: hotspot -> Face (its click handler) -> the
+// key's clip, its operation and the caption of Label1 (with reading on, the
+// operation first, then one sound: the clip and the result's words); screen
+// readers reach the same handlers through the face (accessibility.h).
 
 #include <array>
 #include <memory>
@@ -51,6 +52,8 @@ class TForm1 : public QWidget, public face::FaceView {
   face::Face& Face() { return *face_; }
   // The face, or nothing while the window is being made or taken apart.
   face::Face* FaceIfMade() const { return face_.get(); }
+  // The context menu: a child of the window, a window of its own while open.
+  QMenu* ContextMenu() const { return PopupMenu1; }
 
   // face::FaceView
   void ShowLabel(std::size_t control, std::string_view caption, const face::Box& bounds) override;

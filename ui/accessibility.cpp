@@ -29,9 +29,13 @@ namespace {
 
 QString FromUtf8(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// The stored control a widget of the window stands for, and the face it
-// belongs to.
-std::size_t ControlOf(const QObject& object) { return face::FindStored(object.objectName().toStdString()); }
+// The stored control a widget of the window stands for (none:
+// kStoredOrder.size()), and the face it belongs to.
+std::size_t ControlOf(const QObject& object) {
+  if (const auto* image = qobject_cast<const TImage*>(&object)) return image->Control();
+  if (const auto* label = qobject_cast<const TLabel*>(&object)) return label->Control();
+  return face::kStoredOrder.size();
+}
 
 // The menu is a window of its own, whose parent is the form.
 face::Face* FaceOf(const QWidget* widget) {
@@ -191,7 +195,9 @@ class MenuItemAccessible : public QAccessibleInterface, public QAccessibleAction
 
   QString text(QAccessible::Text which) const override {
     if (which != QAccessible::Name || !isValid()) return {};
-    const std::size_t item = face::FindMenuItem(action_->objectName().toStdString());
+    bool placed = false;
+    const std::size_t item = action_->data().toULongLong(&placed);
+    if (!placed) return action_->text();
     const face::Face* face = FaceOf(menu_);
     if (item >= face::kMenu.size() || !face) return action_->text();
     return FromUtf8(face->MenuItemName(item));
@@ -324,20 +330,23 @@ class FormAccessible : public QAccessibleWidget {
 
  private:
   QMenu* openMenu() const {
-    auto* menu = widget()->findChild<QMenu*>(QStringLiteral("PopupMenu1"), Qt::FindDirectChildrenOnly);
+    const auto* form = qobject_cast<const TForm1*>(widget());
+    QMenu* menu = form ? form->ContextMenu() : nullptr;
     return menu && menu->isVisible() ? menu : nullptr;
   }
 };
 
+// Qt asks for each class of an object from its own up to QObject; the first
+// ask is answered, by what the object is.
 QAccessibleInterface* FaceInterfaces(const QString& className, QObject* object) {
-  if (className == QLatin1String("nimbrel::TForm1")) return new FormAccessible(static_cast<QWidget*>(object));
-  if (className == QLatin1String("QMenu") && object->objectName() == QLatin1String("PopupMenu1")) {
-    return new MenuAccessible(static_cast<QMenu*>(object));
+  if (!object || className != QLatin1String(object->metaObject()->className())) return nullptr;
+  if (auto* form = qobject_cast<TForm1*>(object)) return new FormAccessible(form);
+  if (auto* menu = qobject_cast<QMenu*>(object)) {
+    const auto* form = qobject_cast<const TForm1*>(menu->parentWidget());
+    return form && form->ContextMenu() == menu ? new MenuAccessible(menu) : nullptr;
   }
-  if (className == QLatin1String("nimbrel::TImage") && IsHotspot(*object)) {
-    return new HotspotAccessible(static_cast<TImage*>(object));
-  }
-  if (className == QLatin1String("nimbrel::TLabel")) return new LabelAccessible(static_cast<TLabel*>(object));
+  if (auto* image = qobject_cast<TImage*>(object)) return IsHotspot(*image) ? new HotspotAccessible(image) : nullptr;
+  if (auto* label = qobject_cast<TLabel*>(object)) return new LabelAccessible(label);
   return nullptr;
 }
 

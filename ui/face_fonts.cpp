@@ -3,13 +3,16 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include "face/layout.h"
+
 namespace nimbrel {
 
 void InstallFontSubstitutes() {
   static const bool installed = [] {
-    QFont::insertSubstitution(QStringLiteral("Traditional Arabic"), QStringLiteral("Amiri"));
-    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"));
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+    for (const face::FamilySubstitute& s : face::kFamilySubstitutes) {
+      QFont::insertSubstitution(QString::fromLatin1(s.family.data(), static_cast<qsizetype>(s.family.size())),
+                                QString::fromLatin1(s.substitute.data(), static_cast<qsizetype>(s.substitute.size())));
+    }
     return true;
   }();
   (void)installed;

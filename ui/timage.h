@@ -7,6 +7,8 @@
 // (face/click_rule.h); a TImage is here for what only a widget can carry: the
 // picture, the cursor, the keyboard's focus and a screen reader's interface.
 
+#include <cstddef>
+
 #include <QPixmap>
 #include <QWidget>
 
@@ -33,6 +35,13 @@ class TImage : public QWidget {
   const QString& pictureFile() const { return pictureFile_; }
   void setPictureFile(const QString& path);
 
+  // Which control of the face's stored layout this is (face/layout.h), for
+  // whoever asks of the widget alone, as a screen reader does; kNoControl
+  // for one made outside the window.
+  static constexpr std::size_t kNoControl = static_cast<std::size_t>(-1);
+  std::size_t Control() const { return control_; }
+  void SetControl(std::size_t control) { control_ = control; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -44,6 +53,7 @@ class TImage : public QWidget {
   QString pictureFile_;
   QString largerFile_;  // the "@2x" picture; read when first shown
   QPixmap larger_;
+  std::size_t control_ = kNoControl;
 };
 
 }  // namespace nimbrel

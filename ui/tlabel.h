@@ -9,6 +9,8 @@
 // right end. Mouse presses on a label go on to the window, whose face decides
 // what they do (nothing: a label takes a left press and does nothing).
 
+#include <cstddef>
+
 #include <QColor>
 #include <QString>
 #include <QWidget>
@@ -42,6 +44,10 @@ class TLabel : public QWidget {
   // The size of one line of `text` in the label's font.
   QSize Measure(const QString& text) const;
 
+  // Which control of the face's stored layout this is (face/layout.h).
+  std::size_t Control() const { return control_; }
+  void SetControl(std::size_t control) { control_ = control; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
@@ -49,6 +55,7 @@ class TLabel : public QWidget {
   QString caption_;
   QColor color_;
   bool rtlInForce_ = false;
+  std::size_t control_ = static_cast<std::size_t>(-1);
 };
 
 }  // namespace nimbrel
