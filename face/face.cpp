@@ -1,5 +1,7 @@
 #include "face/face.h"
 
+#include <utility>
+
 #include "engine/errors.h"
 #include "engine/keypad.h"
 #include "engine/number_text.h"
@@ -154,8 +156,23 @@ std::string Face::HeldText() const {
          " " + Shown(held.DisplayText);
 }
 
+void Face::Tell(std::string text) {
+  news_ = std::move(text);
+  newsOn_ = focus_;
+  view_.Announce(news_);
+}
+
+std::optional<std::string_view> Face::NewsOn(std::size_t control) const {
+  if (newsOn_ != control) return std::nullopt;
+  return news_;
+}
+
 void Face::ShowDisplay() {
   const std::string& shown = registers().DisplayText;
+  if (shown != displayShown_) {
+    newsOn_.reset();  // the news was of another display
+    displayShown_ = shown;
+  }
   bounds_[kDisplay] = LabelBounds(kDisplay, view_.MeasureText(kDisplay, MeasuredText(shown)), rightToLeft_);
   view_.ShowLabel(kDisplay, shown, bounds_[kDisplay]);
 }
@@ -174,7 +191,7 @@ void Face::RunKey(const Command& key) {
     OperateKey(key.Key(), calculator_);
   }
   ShowDisplay();
-  if (key.Key().kind == KeyKind::Equals) view_.Announce(Shown(registers().DisplayText));
+  if (key.Key().kind == KeyKind::Equals) Tell(Shown(registers().DisplayText));
 }
 
 std::vector<ClipId> Face::Readout(std::string_view display) const {
@@ -192,7 +209,7 @@ void Face::PlayWords(const std::vector<ClipId>& clips) {
 void Face::ReadDisplay() {
   const std::string& shown = registers().DisplayText;
   PlayWords(Readout(shown));
-  view_.Announce(Shown(shown));
+  Tell(Shown(shown));
 }
 
 void Face::ReviewPending() {
@@ -205,7 +222,7 @@ void Face::ReviewPending() {
   const std::vector<ClipId> display = Readout(held.DisplayText);
   clips.insert(clips.end(), display.begin(), display.end());
   PlayWords(clips);
-  view_.Announce(HeldText());
+  Tell(HeldText());
 }
 
 void Face::ReadOut(const Command& key, bool failed) {
@@ -254,7 +271,7 @@ void Face::RunPaste() {
   }
   if (changed) ShowDisplay();
   if (failure) std::rethrow_exception(failure);
-  if (last->Key().kind == KeyKind::Equals) view_.Announce(Shown(registers().DisplayText));
+  if (last->Key().kind == KeyKind::Equals) Tell(Shown(registers().DisplayText));
 }
 
 void Face::RunCommand(Command command) {
@@ -322,6 +339,7 @@ void Face::Press(std::size_t control) {
 void Face::FocusOn(std::size_t control) {
   if (control == focus_ || !InReadingOrder(control)) return;
   focus_ = control;
+  newsOn_.reset();
   view_.ShowFocus(focus_);
 }
 

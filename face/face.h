@@ -61,7 +61,9 @@ class FaceView {
   virtual void PlayClips(const std::vector<ClipId>& clips, int gapMs) = 0;
   // Hands `text` (UTF-8) to the platform's screen readers as news of the
   // window, to be spoken and shown on a braille display while the focus stays
-  // where it is. The same text twice in a row is news twice.
+  // where it is. The same text twice in a row is news twice. Until it is old
+  // (Face::NewsOn) the news is also what the control in focus tells of
+  // itself, its description.
   virtual void Announce(std::string_view text) = 0;
   // The keyboard's focus is now on `control` (one of kReadingOrder): the
   // focus mark goes round it while the window has the keyboard, and the
@@ -183,6 +185,12 @@ class Face {
   // voices. Returns whether it typed a key, R or P.
   bool CharacterTyped(char32_t c, Modifiers modifiers);
 
+  // The latest news a screen reader was told (Announce) while it is still
+  // news of `control`: it stays with the control that had the focus when it
+  // came until the focus moves or the display shows another text; nothing
+  // otherwise. Both editions give it as the control's description.
+  std::optional<std::string_view> NewsOn(std::size_t control) const;
+
   // What a screen reader is told of a control, in SpokenLanguage(): a
   // hotspot by its spoken name, the display by what it is and shows
   // (DisplayName), another label by its caption.
@@ -243,6 +251,8 @@ class Face {
   void ReviewPending();
   // A display text, or the word for an empty one, for a screen reader.
   std::string Shown(std::string_view display) const;
+  // Tells the screen reader `text` as news, and keeps it as news.
+  void Tell(std::string text);
 
   FaceView& view_;
   Calculator calculator_;
@@ -255,6 +265,9 @@ class Face {
   std::array<Box, kStoredOrder.size()> bounds_{};
   ClickRule clicks_;
   std::size_t focus_;
+  std::string news_;
+  std::optional<std::size_t> newsOn_;  // where the focus was when the news came, until it is old
+  std::string displayShown_;           // the display's text as last shown
 };
 
 // The error box's text for an error that ended a command: the calculator's

@@ -56,15 +56,28 @@ QString NameOf(const QWidget* widget) {
   return face ? FromUtf8(face->ScreenReaderName(ControlOf(*widget))) : QString();
 }
 
+// Its description: the face's news while it is news of the control.
+QString DescriptionOf(const QWidget* widget) {
+  const face::Face* face = FaceOf(widget);
+  const std::optional<std::string_view> news = face ? face->NewsOn(ControlOf(*widget)) : std::nullopt;
+  return news ? FromUtf8(*news) : QString();
+}
+
+// What a control of the window tells of itself, by the face's rules.
+QString TextOf(const QAccessibleWidget& control, QAccessible::Text which) {
+  const auto* widget = qobject_cast<const QWidget*>(control.object());
+  if (which == QAccessible::Name) return NameOf(widget);
+  if (which == QAccessible::Description) return DescriptionOf(widget);
+  return control.QAccessibleWidget::text(which);
+}
+
 // A hotspot, to assistive technology: a push button whose press action does
 // what a click does.
 class HotspotAccessible : public QAccessibleWidget {
  public:
   explicit HotspotAccessible(TImage* hotspot) : QAccessibleWidget(hotspot, QAccessible::Button) {}
 
-  QString text(QAccessible::Text which) const override {
-    return which == QAccessible::Name ? NameOf(widget()) : QAccessibleWidget::text(which);
-  }
+  QString text(QAccessible::Text which) const override { return TextOf(*this, which); }
 
   QStringList actionNames() const override { return QStringList(pressAction()) + QAccessibleWidget::actionNames(); }
 
@@ -92,9 +105,7 @@ class LabelAccessible : public QAccessibleWidget, public QAccessibleTextInterfac
   explicit LabelAccessible(TLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
 
   // Screen readers read a label by its name, not its text.
-  QString text(QAccessible::Text which) const override {
-    return which == QAccessible::Name ? NameOf(widget()) : QAccessibleWidget::text(which);
-  }
+  QString text(QAccessible::Text which) const override { return TextOf(*this, which); }
 
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
@@ -376,8 +387,7 @@ namespace {
 // Qt 6.4 (Debian 12's) sends that event with the object in place of its new
 // text, and the screen reader then has nothing to say (Orca 43 fails on it);
 // this sends it whole, on the connection that Qt's bridge keeps to the
-// accessibility bus, so it comes from the calculator's own object. The
-// description itself is left alone: Qt would send its own event too.
+// accessibility bus, so it comes from the calculator's own object.
 void SendDescriptionChange(QAccessibleInterface* control, const QString& description) {
   QDBusConnection bus(QStringLiteral("a11y"));
   if (!bus.isConnected()) return;
@@ -394,11 +404,11 @@ void SendDescriptionChange(QAccessibleInterface* control, const QString& descrip
 void AnnounceOn(QWidget* focused, const QString& text) {
   QAccessibleInterface* control = QAccessible::queryAccessibleInterface(focused);
   if (text.isEmpty() || !control || !QAccessible::isActive()) return;
-  // Cleared at once: each piece of news is a change of its own, the same
-  // text again included, and the control keeps no stale news to be read
-  // when the focus comes back to it.
-  SendDescriptionChange(control, text);
+  // From none to the news, so that each piece of news is a change of its
+  // own, the same text again included; the description stays the news
+  // until the face says it is old (Face::NewsOn).
   SendDescriptionChange(control, QString());
+  SendDescriptionChange(control, text);
 }
 
 #endif

@@ -154,9 +154,10 @@ if not pump(10, lambda: display_text() == "1"):
     fail("Space on the key one left the display at %r" % display_text())
 print("ok: Tab moves focus to the key one and Space presses it")
 
-# A result is news of the key in focus: its description changes to the
-# result's text and back to none, so the same text again (R reads the display
-# just after Enter) is a change too, and the focus stays on the key.
+# A result is news of the key in focus: its description changes from none to
+# the result's text, so the same text again (R reads the display just after
+# Enter) is a change too, and the focus stays on the key. The key keeps the
+# news as its description until the focus moves.
 heard.clear()
 shown = display_text()
 xdotool("key", "Return")
@@ -164,12 +165,20 @@ if not pump(10, lambda: display_text() != shown):
     fail("Enter left the display at %r" % shown)
 result = display_text()
 xdotool("key", "r")
-want = [("description", "one", result), ("description", "one", "")] * 2
+want = [("description", "one", ""), ("description", "one", result)] * 2
 if not pump(10, lambda: [event for event in heard if event[0] == "description"] == want):
     fail("Enter and R told screen readers %s, not %s" % ([e for e in heard if e[0] == "description"], want))
-if any(event[0] == "focus" for event in heard) or buttons["one"].description:
-    fail("the focus moved, or the key kept its news: %s, description %r" % (heard, buttons["one"].description))
-print("ok: Enter and then R each go out as the focused key's description, %r and then none" % result)
+if any(event[0] == "focus" for event in heard) or buttons["one"].description != result:
+    fail("the focus moved, or the key lost its news: %s, description %r" % (heard, buttons["one"].description))
+xdotool("key", "Tab")
+if not pump(10, lambda: ("focus", "two") in heard):
+    fail("Tab did not move focus to the key two; heard %s" % heard)
+if buttons["one"].description or buttons["two"].description:
+    fail("the news stayed after the focus moved: %r, %r" % (buttons["one"].description, buttons["two"].description))
+xdotool("key", "shift+Tab")
+if not pump(10, lambda: [e for e in heard if e[0] == "focus"][-1:] == [("focus", "one")]):
+    fail("Shift+Tab did not bring the focus back to the key one; heard %s" % heard)
+print("ok: Enter and then R each go out as the focused key's description, %r, kept until the focus moves" % result)
 
 # The context menu: a popup menu of menu items named in the user's language
 # (English here), the reading item checkable; its press action chooses it.

@@ -635,6 +635,26 @@ TEST_F(FaceFixture, NumbersAndVoiceAreRadioItems) {
             "speed, Digit by digit, English voice) | clip 72");
 }
 
+// What a screen reader was told stays with the control in focus, as its
+// description, until the focus moves or the display shows another text.
+TEST_F(FaceFixture, NewsStaysUntilTheFocusOrTheDisplayMoves) {
+  Press(face, "Tab t:7=");  // the focus on the key one; 7 = shows 0
+  const std::size_t one = face.Focus();
+  EXPECT_EQ(face.NewsOn(one), "0");
+  EXPECT_EQ(face.NewsOn(kDisplay), std::nullopt);
+  Press(face, "Escape");  // the display shows 0 again: still news
+  EXPECT_EQ(face.NewsOn(one), "0");
+  Press(face, "t:5");
+  EXPECT_EQ(face.NewsOn(one), std::nullopt);
+  Press(face, "t:R");
+  EXPECT_EQ(face.NewsOn(one), "5");
+  Press(face, "Tab");
+  EXPECT_EQ(face.NewsOn(one), std::nullopt);
+  EXPECT_EQ(face.NewsOn(face.Focus()), std::nullopt);
+  Press(face, "t:p");
+  EXPECT_EQ(face.NewsOn(face.Focus()), "5");
+}
+
 TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
   EXPECT_FALSE(face.ReadingResults());
   view.menuChoice = MenuIndex("ReadResults1");
