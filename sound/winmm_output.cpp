@@ -6,12 +6,31 @@
 #include <string_view>
 
 #include "sound/wave.h"
-#include "win32/system_library.h"
+#include "win32_system/system_library.h"
 
 namespace nimbrel {
 
+namespace {
+
+decltype(PlaySoundA)* WinmmPlaySound() noexcept {
+  // Never freed: an asynchronous sound plays on after the call, on winmm's
+  // own threads, up to the program's very end.
+  static const win32::SystemLibrary* const winmm = new win32::SystemLibrary(L"winmm.dll");
+  static decltype(PlaySoundA)* const playSound = winmm->Find<decltype(PlaySoundA)>("PlaySoundA");
+  return playSound;
+}
+
+}  // namespace
+
+void LoadSystemSound() noexcept { WinmmPlaySound(); }
+
+BOOL PlaySystemSound(LPCSTR sound, HMODULE module, DWORD flags) noexcept {
+  decltype(PlaySoundA)* const playSound = WinmmPlaySound();
+  return playSound ? playSound(sound, module, flags) : FALSE;
+}
+
 WinmmOutput::WinmmOutput(HMODULE module, PlaySoundFunction play) noexcept
-    : module_(module), play_(play ? play : win32::PlaySystemSound) {}
+    : module_(module), play_(play ? play : PlaySystemSound) {}
 
 WinmmOutput::~WinmmOutput() {
   if (!sequence_.empty()) play_(nullptr, nullptr, 0);

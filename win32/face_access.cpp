@@ -12,7 +12,7 @@
 #include "face/accessible.h"
 #include "win32/com_object.h"
 #include "win32/face_paint.h"
-#include "win32/system_library.h"
+#include "win32_system/system_library.h"
 
 namespace nimbrel::win32 {
 

@@ -3,7 +3,7 @@
 #include "face/accessible.h"
 #include "face/rules.h"
 #include "win32/png_image.h"
-#include "win32/system_library.h"
+#include "win32_system/system_library.h"
 
 #include <algorithm>
 #include <cwchar>

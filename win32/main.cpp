@@ -17,16 +17,17 @@
 #include <string>
 
 #include "face/command_line.h"
+#include "sound/winmm_output.h"
 #include "win32/Unit1.h"
 #include "win32/app_title.h"
 #include "win32/application.h"
 #include "win32/console_answer.h"
 #include "win32/float_control.h"
-#include "win32/system_library.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   // Before anything can load a DLL: DLLs come from the system folder alone,
-  // never from the program's folder or the current one (system_library.h).
+  // never from the program's folder or the current one
+  // (win32_system/system_library.h).
   SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
   // The C runtime has split the command line as Windows programs do (quotes
   // and backslashes), in the system's code page.
@@ -35,7 +36,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
       nimbrel::face::ReadCommandLine(commandLine.subspan(commandLine.empty() ? 0 : 1));
   if (!answer.start) return nimbrel::win32::GiveCommandLineAnswer(answer, nimbrel::win32::ThisApplicationTitle());
 
-  nimbrel::win32::LoadSystemSound();
+  nimbrel::LoadSystemSound();
   nimbrel::win32::Application application(GetModuleHandleA(nullptr));
   nimbrel::win32::SetFloatingPointControl();
   try {

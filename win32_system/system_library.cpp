@@ -1,6 +1,4 @@
-#include "win32/system_library.h"
-
-#include <mmsystem.h>
+#include "win32_system/system_library.h"
 
 namespace nimbrel::win32 {
 
@@ -22,25 +20,6 @@ SystemLibrary::~SystemLibrary() {
 
 FARPROC SystemLibrary::FindAddress(const char* name) const noexcept {
   return module_ ? GetProcAddress(module_, name) : nullptr;
-}
-
-namespace {
-
-decltype(PlaySoundA)* PlaySoundFunction() noexcept {
-  // Never freed: an asynchronous sound plays on after the call, on winmm's
-  // own threads, up to the program's very end.
-  static const SystemLibrary* const winmm = new SystemLibrary(L"winmm.dll");
-  static decltype(PlaySoundA)* const playSound = winmm->Find<decltype(PlaySoundA)>("PlaySoundA");
-  return playSound;
-}
-
-}  // namespace
-
-void LoadSystemSound() noexcept { PlaySoundFunction(); }
-
-BOOL PlaySystemSound(LPCSTR sound, HMODULE module, DWORD flags) noexcept {
-  decltype(PlaySoundA)* const playSound = PlaySoundFunction();
-  return playSound ? playSound(sound, module, flags) : FALSE;
 }
 
 }  // namespace nimbrel::win32
