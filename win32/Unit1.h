@@ -13,7 +13,7 @@
 // the menu, the clipboard, closing). Every click travels one road:
 // hotspot -> Face (its click handler) -> clip -> key operation -> caption of
 // Label1; screen readers reach the same handlers through the face
-// (face_access.h).
+// (accessibility.h).
 
 #include <windows.h>
 
@@ -28,7 +28,7 @@
 #include "face/face.h"
 #include "face/layout.h"
 #include "sound/clip_output.h"
-#include "win32/face_access.h"
+#include "win32/accessibility.h"
 #include "win32/face_paint.h"
 
 namespace nimbrel {

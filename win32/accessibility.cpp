@@ -1,4 +1,4 @@
-#include "win32/face_access.h"
+#include "win32/accessibility.h"
 
 #include <oleacc.h>
 #include <uiautomationcore.h>
