@@ -13,6 +13,20 @@ void Calculator::DigitKey(char d) {
 
 void Calculator::ClearKey() { r_.DisplayText = "0"; }
 
+void Calculator::DecimalKey() {
+  std::string& shown = r_.DisplayText;
+  if (shown.find(separator_) != std::string::npos || shown.find('E') != std::string::npos) return;
+  if (shown.size() >= kDisplayLimit) return;
+  if (shown.empty()) shown = "0";
+  shown += separator_;
+}
+
+void Calculator::BackspaceKey() {
+  std::string& shown = r_.DisplayText;
+  if (!shown.empty()) shown.pop_back();
+  if (shown.find_first_of("0123456789") == std::string::npos) shown = "0";
+}
+
 void Calculator::OperatorKey(OpCode code) {
   r_.PendingOp = code;  // set even when reading the display fails
   r_.FirstOperand = StoreDouble(TextToNumber(r_.DisplayText, separator_));

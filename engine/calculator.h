@@ -67,6 +67,16 @@ class Calculator {
   void DigitKey(char d);
   // Clear key: the display becomes "0"; the other registers stay.
   void ClearKey();
+  // Decimal key (the keyboard's; the keypad has none): appends the
+  // separator to a display that holds none, no E and fewer than nine
+  // characters; an empty display becomes "0" and the separator, and a lone
+  // "0" keeps its zero. Otherwise nothing changes.
+  //   ""  "0."    "0"  "0."    "12"  "12."    "1.5", "1E9", "123456789"  unchanged
+  void DecimalKey();
+  // Backspace: removes the display's last character; a display left with
+  // no digit (empty, "-") becomes "0".
+  //   "12"  "1"    "1"  "0"    "0."  "0"    "1E9"  "1E"    ""  "0"
+  void BackspaceKey();
   // Operator key: PendingOp := code, then FirstOperand := the display, then
   // the display becomes "0". Throws EConvertError or EOverflow; PendingOp is
   // already set when it does.

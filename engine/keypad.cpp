@@ -16,6 +16,12 @@ void OperateKey(const KeyRow& key, Calculator& calc) {
     case KeyKind::Equals:
       calc.EqualsKey();
       break;
+    case KeyKind::Decimal:
+      calc.DecimalKey();
+      break;
+    case KeyKind::Backspace:
+      calc.BackspaceKey();
+      break;
   }
 }
 

@@ -10,7 +10,9 @@
 
 namespace nimbrel {
 
-enum class KeyKind { Digit, Clear, Operator, Equals };
+// Digit to Equals are the sixteen painted keys' kinds; Decimal and
+// Backspace are keys of the keyboard alone.
+enum class KeyKind { Digit, Clear, Operator, Equals, Decimal, Backspace };
 
 struct KeyRow {
   char legend;  // what the key shows: '7', '+', '=', 'C'; a digit key appends it
@@ -39,9 +41,20 @@ inline constexpr std::array<KeyRow, 16> kKeypad = {{
     {'4', KeyKind::Digit, kOpNone},
 }};
 
-// The row whose legend is `legend`; nullptr when there is none.
+// The keys that only a keyboard has: the decimal separator (whichever the
+// calculator writes) and Backspace.
+inline constexpr std::array<KeyRow, 2> kKeyboardKeys = {{
+    {'.', KeyKind::Decimal, kOpNone},
+    {'B', KeyKind::Backspace, kOpNone},
+}};
+
+// The row of either table whose legend is `legend`; nullptr when there is
+// none.
 constexpr const KeyRow* FindKeyByLegend(char legend) {
   for (const KeyRow& row : kKeypad) {
+    if (row.legend == legend) return &row;
+  }
+  for (const KeyRow& row : kKeyboardKeys) {
     if (row.legend == legend) return &row;
   }
   return nullptr;

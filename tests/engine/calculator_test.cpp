@@ -107,6 +107,22 @@ const SequenceRow kSequenceRows[] = {
     {"comma_shortened_reads_back", "1 2 3 4 5 6 7 0 * 1 0 0 0 0 0 0 0 0 = =", ',', "... | 1,2346E15 | 1,5242E22"},
     {"comma_fraction_cut", "1 2 3 4 5 6 7 8 / 7 =", ',', "... | 1763668,2"},
     {"comma_small_result", "1 / 1 0 0 0 0 0 0 0 =", ',', "... | 1E-7"},
+    // The keyboard's decimal key and Backspace.
+    {"decimal_on_empty", ". 5", '.', "0. | 0.5"},
+    {"decimal_after_zero", "C . 2 5", '.', "0 | 0. | 0.2 | 0.25"},
+    {"decimal_once", "1 . 5 . 2", '.', "1 | 1. | 1.5 | 1.5 | 1.52"},
+    {"decimal_on_a_full_display", "1 2 3 4 5 6 7 8 9 .", '.', "... | 123456789 | 123456789"},
+    {"decimal_fills_the_ninth", "1 2 3 4 5 6 7 8 . 9", '.', "... | 12345678 | 12345678. | 12345678."},
+    {"decimal_after_an_exponent", "9 9 9 9 9 9 9 9 9 + 1 = .", '.', "... | 1E9 | 1E9"},
+    {"decimal_reads_back", "1 2 . 5 + 3 . 7 5 =", '.', "... | 3.75 | 16.25"},
+    {"comma_decimal", ". 5 * 3 =", ',', "0, | 0,5 | 0 | 3 | 1,5"},
+    {"comma_decimal_once", "1 . 5 .", ',', "1 | 1, | 1,5 | 1,5"},
+    {"backspace", "1 2 3 B B", '.', "1 | 12 | 123 | 12 | 1"},
+    {"backspace_to_zero", "7 B B 5", '.', "7 | 0 | 0 | 5"},
+    {"backspace_on_empty", "B", '.', "0"},
+    {"backspace_the_separator", ". B", '.', "0. | 0"},
+    {"backspace_a_result", "0 - 5 = B", '.', "... | -5 | 0"},
+    {"backspace_into_an_exponent", "9 9 9 9 9 9 9 9 9 + 1 = B 8", '.', "... | 1E9 | 1E | 1E8"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, KeySequences, ::testing::ValuesIn(kSequenceRows),

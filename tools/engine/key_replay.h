@@ -1,7 +1,8 @@
 #pragma once
 // Replays typed key sequences on a calculator, for calc-keys and the key
 // tests. Keys are one-character ASCII names separated by single spaces:
-// 0-9, + - * / =, and C for the clear key.
+// 0-9, + - * / =, C for the clear key, and the keyboard's keys: . for the
+// decimal separator, B for Backspace.
 
 #include <optional>
 #include <string>
