@@ -187,7 +187,7 @@ void Face::RunKey(const Command& key) {
     }
     ReadOut(key, false);
   } else {
-    if (key.Face().clip != kNoClip) view_.PlayClip(KeyClipOf(key.Face().clip));
+    if (const ClipId clip = ClipOfKey(key); clip != kNoClip) view_.PlayClip(clip);
     OperateKey(key.Key(), calculator_);
   }
   ShowDisplay();
@@ -227,7 +227,10 @@ void Face::ReviewPending() {
 
 void Face::ReadOut(const Command& key, bool failed) {
   std::vector<ClipId> clips;
-  if (key.Face().clip != kNoClip) clips.push_back(KeyClipOf(key.Face().clip));
+  if (const ClipId clip = ClipOfKey(key); clip != kNoClip) clips.push_back(clip);
+  if (key.Key().kind == KeyKind::Decimal) {
+    clips.push_back(speech::ClipAt(speech::WordOf(voice_, speech::Meaning::Point), pace_));
+  }
   if (failed) {
     clips.push_back(speech::ClipAt(speech::WordOf(voice_, speech::Meaning::Error), pace_));
   } else if (key.Key().kind == KeyKind::Equals) {
@@ -237,10 +240,38 @@ void Face::ReadOut(const Command& key, bool failed) {
   PlayWords(clips);
 }
 
+namespace {
+
+// The operators people write that the keypad writes otherwise, in UTF-8.
+constexpr struct {
+  std::string_view written;
+  char typed;
+} kWrittenOperators[] = {{"\u00D7", '*'}, {"\u00F7", '/'}, {"\u2212", '-'}};
+
+}  // namespace
+
+std::optional<Command> Face::PastedKey(std::string_view text, std::size_t& at) const {
+  for (const auto& op : kWrittenOperators) {
+    if (text.substr(at).starts_with(op.written)) {
+      at += op.written.size();
+      return KeyCommandOf(*FindKeyByTyped(op.typed));
+    }
+  }
+  const char c = text[at++];
+  if (c == DecimalSeparator()) return kDecimalKey;
+  // The other of "." and "," groups digits ("1,234.5"), as spaces do.
+  if (c == '.' || c == ',' || !Printable(static_cast<unsigned char>(c))) return std::nullopt;
+  const std::optional<std::size_t> row = FindKeyByTyped(c);
+  if (!row || kKeypad[*row].kind == KeyKind::Clear) return std::nullopt;
+  return KeyCommandOf(*row);
+}
+
 void Face::RunPaste() {
   // What a user could type on the keypad reaches the calculator, through its
   // keys, and everything else is skipped, clear keys too (Escape and Delete
-  // are keys, not text). A paste is one action: the keys run without a clip
+  // are keys, not text). The separator in force is the decimal key, the
+  // other of "." and "," a digit group's mark; ×, ÷ and − are the operators
+  // they look like. A paste is one action: the keys run without a clip
   // each; the last key pressed sounds, once, then the display is shown once.
   // A key that fails ends the paste, after its sound and the display.
   // One that ends with equals hands its result to the screen reader, as the
@@ -249,12 +280,10 @@ void Face::RunPaste() {
   std::optional<Command> last;
   bool changed = false;
   std::exception_ptr failure;
-  // Bytes of a UTF-8 character beyond ASCII are never printable ASCII.
-  for (const char c : text) {
-    if (!Printable(static_cast<unsigned char>(c))) continue;
-    const std::optional<std::size_t> row = FindKeyByTyped(c);
-    if (!row || kKeypad[*row].kind == KeyKind::Clear) continue;
-    last = KeyCommandOf(*row);
+  for (std::size_t at = 0; at < text.size();) {
+    const std::optional<Command> key = PastedKey(text, at);
+    if (!key) continue;
+    last = key;
     try {
       OperateKey(last->Key(), calculator_);
       changed = true;
@@ -266,8 +295,8 @@ void Face::RunPaste() {
   if (!last) return;
   if (readingResults_) {
     ReadOut(*last, failure != nullptr);
-  } else if (last->Face().clip != kNoClip) {
-    view_.PlayClip(KeyClipOf(last->Face().clip));
+  } else if (const ClipId clip = ClipOfKey(*last); clip != kNoClip) {
+    view_.PlayClip(clip);
   }
   if (changed) ShowDisplay();
   if (failure) std::rethrow_exception(failure);
@@ -277,6 +306,7 @@ void Face::RunPaste() {
 void Face::RunCommand(Command command) {
   switch (command.kind) {
     case CommandKind::Key:
+    case CommandKind::KeyboardKey:
       RunKey(command);
       break;
     case CommandKind::ReadDisplay:
@@ -370,6 +400,10 @@ bool Face::KeyNamed(NamedKey key, Modifiers modifiers) {
     case NamedKey::Delete:
       Execute(KeyCommandOf(*FindKeyByTyped(key == NamedKey::Escape ? kTypedEscape : kTypedDelete)));
       return true;
+    case NamedKey::Backspace:
+      if (!plain) return false;
+      Execute(kBackspaceKey);
+      return true;
     case NamedKey::Tab:
       if (modifiers.control || modifiers.alt) return false;
       FocusOn(NextInReadingOrder(focus_, modifiers.shift));
@@ -407,6 +441,11 @@ bool Face::CharacterTyped(char32_t c, Modifiers modifiers) {
   if (modifiers.control || modifiers.alt || !Printable(c)) return false;
   if (c == U'r' || c == U'R' || c == U'p' || c == U'P') {
     Execute(c == U'r' || c == U'R' ? kReadDisplay : kReviewPending);
+    return true;
+  }
+  if (c == U'.' || c == U',') {
+    // Either, and the keypad's: the separator in force.
+    Execute(kDecimalKey);
     return true;
   }
   const std::optional<std::size_t> row = FindKeyByTyped(static_cast<char>(c));

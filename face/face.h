@@ -87,7 +87,7 @@ class FaceView {
 };
 
 // The keys a keyboard names rather than types.
-enum class NamedKey { Enter, Escape, Delete, Insert, Menu, F10, C, V, Tab, Space };
+enum class NamedKey { Enter, Escape, Delete, Backspace, Insert, Menu, F10, C, V, Tab, Space };
 
 struct Modifiers {
   bool shift = false;
@@ -238,11 +238,19 @@ class Face {
   void RunCommand(Command command);
   void RunKey(const Command& key);
   void RunPaste();
+  // The key that the pasted text at `at` stands for, if any; `at` moves past
+  // what it read.
+  std::optional<Command> PastedKey(std::string_view text, std::size_t& at) const;
   void ShowDisplay();
   // The one sound of a key that ran (or failed) while reading is on.
   void ReadOut(const Command& key, bool failed);
   // The clip a key, the figure or About plays in the own voice.
   ClipId KeyClipOf(ClipId arabic) const { return speech::KeyClip(voice_, arabic); }
+  // A key's own clip as it is pressed: its painted key's; none for clear and
+  // for the keyboard's own keys.
+  ClipId ClipOfKey(const Command& key) const {
+    return key.kind == CommandKind::Key ? KeyClipOf(key.Face().clip) : kNoClip;
+  }
   // The clips that read `display` out, in the own voice, way and pace.
   std::vector<ClipId> Readout(std::string_view display) const;
   void PlayWords(const std::vector<ClipId>& clips);

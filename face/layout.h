@@ -145,6 +145,7 @@ constexpr std::optional<std::size_t> FindOperatorKey(std::int32_t op) {
 enum class CommandKind : std::uint8_t {
   None,
   Key,
+  KeyboardKey,  // a key that only the keyboard has (kKeyboardKeys)
   Greeting,
   Exit,
   ReadDisplay,
@@ -159,13 +160,13 @@ enum class CommandKind : std::uint8_t {
 
 struct Command {
   CommandKind kind = CommandKind::None;
-  std::uint8_t key = 0;                              // the row in kKeypad, for Key
+  std::uint8_t key = 0;                              // the row in kKeypad, for Key; in kKeyboardKeys, for KeyboardKey
   Pace pace = Pace::Normal;                          // for ChoosePace
   speech::Numbers numbers = speech::Numbers::Words;  // for ChooseNumbers
   speech::Voice voice = speech::Voice::Arabic;       // for ChooseVoice
 
-  constexpr const KeyRow& Key() const { return kKeypad[key]; }
-  constexpr const FaceKey& Face() const { return kFaceKeys[key]; }
+  constexpr const KeyRow& Key() const { return kind == CommandKind::KeyboardKey ? kKeyboardKeys[key] : kKeypad[key]; }
+  constexpr const FaceKey& Face() const { return kFaceKeys[key]; }  // a painted key's, for Key
   friend constexpr bool operator==(const Command&, const Command&) = default;
 };
 
@@ -181,6 +182,9 @@ inline constexpr Command kReadAsNumbers{CommandKind::ChooseNumbers, 0, Pace::Nor
 inline constexpr Command kReadDigits{CommandKind::ChooseNumbers, 0, Pace::Normal, speech::Numbers::Digits};
 inline constexpr Command kArabicVoice{CommandKind::ChooseVoice, 0, Pace::Normal, {}, speech::Voice::Arabic};
 inline constexpr Command kEnglishVoice{CommandKind::ChooseVoice, 0, Pace::Normal, {}, speech::Voice::English};
+inline constexpr Command kDecimalKey{CommandKind::KeyboardKey, 0};
+inline constexpr Command kBackspaceKey{CommandKind::KeyboardKey, 1};
+static_assert(kDecimalKey.Key().kind == KeyKind::Decimal && kBackspaceKey.Key().kind == KeyKind::Backspace);
 inline constexpr Command kCopy{CommandKind::Copy};
 inline constexpr Command kPaste{CommandKind::Paste};
 

@@ -61,6 +61,8 @@ std::optional<face::NamedKey> NamedKeyOf(int key) {
       return face::NamedKey::Escape;
     case Qt::Key_Delete:
       return face::NamedKey::Delete;
+    case Qt::Key_Backspace:
+      return face::NamedKey::Backspace;
     case Qt::Key_Insert:
       return face::NamedKey::Insert;
     case Qt::Key_Menu:

@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, Gestures, ::testing::ValuesIn(kGestureRows),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Keys by what a keyboard reports: "t:12+3" types characters, "Enter",
-// "Escape", "Delete", "Tab", "Shift+Tab", "Space", "Menu", "Shift+F10",
+// "Escape", "Delete", "Backspace", "Tab", "Shift+Tab", "Space", "Menu", "Shift+F10",
 // "Ctrl+C", "Ctrl+V", "Ctrl+Insert", "Shift+Insert", "Ctrl+t:7" (a character
 // with Ctrl held).
 void Press(Face& face, const std::string& keys) {
@@ -176,10 +176,17 @@ void Press(Face& face, const std::string& keys) {
       continue;
     }
     static const std::pair<const char*, NamedKey> kNames[] = {
-        {"Enter", NamedKey::Enter}, {"Escape", NamedKey::Escape}, {"Delete", NamedKey::Delete},
-        {"Menu", NamedKey::Menu},   {"F10", NamedKey::F10},       {"C", NamedKey::C},
-        {"V", NamedKey::V},         {"Insert", NamedKey::Insert}, {"Tab", NamedKey::Tab},
+        {"Enter", NamedKey::Enter},
+        {"Escape", NamedKey::Escape},
+        {"Delete", NamedKey::Delete},
+        {"Menu", NamedKey::Menu},
+        {"F10", NamedKey::F10},
+        {"C", NamedKey::C},
+        {"V", NamedKey::V},
+        {"Insert", NamedKey::Insert},
+        {"Tab", NamedKey::Tab},
         {"Space", NamedKey::Space},
+        {"Backspace", NamedKey::Backspace},
     };
     for (const auto& [name, named] : kNames) {
       if (key == name) face.KeyNamed(named, held);
@@ -221,6 +228,12 @@ const KeyRow_ kKeyRows[] = {
     {"ctrl_tab_is_the_window_s", "Ctrl+Tab", ""},
     {"enter_is_equals_wherever_the_focus_is", "t:2 Tab Enter",
      "clip 2 | show 2 | focus Image33 | clip 15 | show 0 | tell 0"},
+    // The keyboard's decimal key (either mark, no clip of its own) and Backspace.
+    {"typed_decimal", "t:12.5", "clip 1 | show 1 | clip 2 | show 12 | show 12. | clip 5 | show 12.5"},
+    {"comma_is_the_decimal_key_too", "t:,5,", "show 0. | clip 5 | show 0.5 | show 0.5"},
+    {"backspace", "t:12 Backspace Backspace Backspace",
+     "clip 1 | show 1 | clip 2 | show 12 | show 1 | show 0 | show 0"},
+    {"backspace_with_a_modifier_is_the_window_s", "t:4 Ctrl+Backspace", "clip 4 | show 4"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Keys, ::testing::ValuesIn(kKeyRows),
@@ -249,6 +262,14 @@ const PasteRow kPasteRows[] = {
     {"arabic_digits_are_not_keys", "\u0661\u0662 7", "clip 7 | show 7"},
     {"a_failing_key_ends_it", "+5", "clip 11 | box '' is not a valid floating point value."},
     {"a_failure_after_keys", "9/0=12", "clip 15 | show 0 | box Floating point division by zero."},
+    // Numbers keep their separator; the other mark and spaces group digits.
+    {"decimal", "1.5*2=", "clip 15 | show 3 | tell 3"},
+    {"decimals", "12.50+3.75=", "clip 15 | show 16.25 | tell 16.25"},
+    {"grouped", "1,234.5+0.5=", "clip 15 | show 1235 | tell 1235"},
+    {"spaced_groups", "1 000 000*3=", "clip 15 | show 3000000 | tell 3000000"},
+    {"written_operators", "3\u00D74=\u00F72=\u22121=", "clip 15 | show 5 | tell 5"},
+    {"a_separator_alone_is_the_decimal_key", ".", "show 0."},
+    {"arabic_and_emoji_are_skipped", "\u0663\U0001F600 7", "clip 7 | show 7"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Pastes, ::testing::ValuesIn(kPasteRows),
@@ -560,6 +581,8 @@ const ReadingRow kReadingRows[] = {
      "clip 1 | show 1 | clip 12 | show 0 | clip 5 | show 5 | clips 15 54 42 (gap 20) | show -4 | tell -4 | clip 12 |"
      " show 0 | clips 54 42 50 48 (gap 20) | tell -4 minus 0",
      Pace::Fastest},
+    {"decimal_says_the_separator", true, "t:.", "clip " + WordClip(speech::Meaning::Point) + " | show 0."},
+    {"backspace_is_silent", true, "t:4 Backspace", "clip 4 | show 4 | show 0"},
     {"p_fits_a_long_pending_number", false, "t:123456789*1000000=*P",
      "... | clips 1 " + WordClip(speech::Meaning::Point) + " 2 3 4 6 19 1 4 13 10 | tell 1.2346E14 times 0"},
     // As a number: a teen is one word, and a word after و is one with it.

@@ -76,8 +76,20 @@ void TestKeyboard::keys_data() {
                                  << "0" << std::vector<ClipId>{5};
   QTest::newRow("Delete clears") << "5 Del"
                                  << "0" << std::vector<ClipId>{5};
-  QTest::newRow("letters, Backspace and shortcuts type nothing") << "a c Backspace Space Ctrl+7 Alt+8 Meta+9 Tab"
-                                                                 << "" << std::vector<ClipId>{};
+  QTest::newRow("letters and shortcuts type nothing") << "a c Space Ctrl+7 Alt+8 Meta+9 Tab"
+                                                      << "" << std::vector<ClipId>{};
+  // The keyboard's own keys: the decimal separator (either mark, and the
+  // keypad's) and Backspace, with no clip of their own.
+  QTest::newRow("decimal point") << "1 2 . 5 + 3 . 7 5 Return"
+                                 << "16.25" << std::vector<ClipId>{1, 2, 5, 11, 3, 7, 5, 15};
+  QTest::newRow("comma") << ", 5"
+                         << "0.5" << std::vector<ClipId>{5};
+  QTest::newRow("keypad decimal") << "Num+1 Num+. Num+5"
+                                  << "1.5" << std::vector<ClipId>{1, 5};
+  QTest::newRow("Backspace") << "1 2 3 Backspace Backspace"
+                             << "1" << std::vector<ClipId>{1, 2, 3};
+  QTest::newRow("Backspace to zero") << "Backspace"
+                                     << "0" << std::vector<ClipId>{};
 }
 
 void TestKeyboard::keys() {
@@ -142,6 +154,9 @@ void TestKeyboard::paste_data() {
                                << "42" << std::vector<ClipId>{15} << false;
   QTest::newRow("no text reaches the display but through keys") << "1E5"
                                                                 << "15" << std::vector<ClipId>{5} << false;
+  QTest::newRow("a decimal number") << "1.5*2="
+                                    << "3" << std::vector<ClipId>{15} << false;
+  QTest::newRow("written operators") << QString::fromUtf8("3\u00D74=") << "12" << std::vector<ClipId>{15} << false;
   QTest::newRow("a failing key ends the paste") << "+5"
                                                 << "" << std::vector<ClipId>{11} << true;
 }

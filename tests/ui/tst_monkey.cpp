@@ -189,6 +189,17 @@ const KeyRow* FaceKeyTypedBy(const Step& step) {
   return nullptr;
 }
 
+// A key of the keyboard alone that it types: the decimal separator (a
+// period or comma) and Backspace, when no shortcut modifier is down.
+const KeyRow* KeyboardKeyTypedBy(const Step& step) {
+  if (step.kind != Step::Key || (step.modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+    return nullptr;
+  }
+  if (step.key == Qt::Key_Period || step.key == Qt::Key_Comma) return nimbrel::FindKeyByLegend('.');
+  if (step.key == Qt::Key_Backspace) return nimbrel::FindKeyByLegend('B');
+  return nullptr;
+}
+
 bool OpensMenu(const Step& step) {
   return step.kind == Step::Key &&
          (step.key == Qt::Key_Menu || (step.key == Qt::Key_F10 && step.modifiers == Qt::ShiftModifier));
@@ -466,6 +477,10 @@ class Monkey {
           ExpectClick(kTabOrder[expected_->focus]);
         } else if (const KeyRow* key = FaceKeyTypedBy(step)) {
           ExpectClick(HotspotName(*key));
+        } else if (const KeyRow* own = KeyboardKeyTypedBy(step)) {
+          // No clip of its own, and it never fails.
+          nimbrel::OperateKey(*own, expected_->calculator);
+          expected_->face.shown = expected_->calculator.registers().DisplayText;
         }
         break;
     }
