@@ -1,10 +1,8 @@
 #include "win32/accessibility.h"
 
 #include <oleacc.h>
-#include <uiautomationcore.h>
 
 #include <cstdlib>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -12,7 +10,6 @@
 #include "face/accessible.h"
 #include "win32/com_object.h"
 #include "win32/face_paint.h"
-#include "win32_system/system_library.h"
 
 namespace nimbrel::win32 {
 
@@ -21,84 +18,8 @@ namespace {
 // A press queued by accDoDefaultAction: wParam is the control.
 constexpr UINT kPressMessage = WM_APP + 1;
 
-// COM and oleacc.dll, loaded from the system folder when a screen reader
-// first asks, not imported: the program starts as fast without them, and
-// oleacc.dll is not one of the DLLs Windows keeps in its known list. Ready
-// once every call was found.
-struct Com {
-  decltype(&CoInitializeEx) coInitializeEx = nullptr;
-  decltype(&CoUninitialize) coUninitialize = nullptr;
-  decltype(&CoDisconnectObject) coDisconnectObject = nullptr;
-  decltype(&SysAllocStringLen) sysAllocStringLen = nullptr;
-  decltype(&SysFreeString) sysFreeString = nullptr;
-  decltype(&LresultFromObject) lresultFromObject = nullptr;
-  decltype(&CreateStdAccessibleObject) createStdAccessibleObject = nullptr;
-
-  bool Ready() const {
-    return coInitializeEx && coUninitialize && coDisconnectObject && sysAllocStringLen && sysFreeString &&
-           lresultFromObject && createStdAccessibleObject;
-  }
-};
-
-const Com& LoadCom() {
-  static const Com com = [] {
-    // Never freed: the objects handed to screen readers live on in them, up
-    // to the program's end.
-    const auto* ole32 = new SystemLibrary(L"ole32.dll");
-    const auto* oleaut32 = new SystemLibrary(L"oleaut32.dll");
-    const auto* oleacc = new SystemLibrary(L"oleacc.dll");
-    Com loaded;
-    loaded.coInitializeEx = ole32->Find<decltype(CoInitializeEx)>("CoInitializeEx");
-    loaded.coUninitialize = ole32->Find<decltype(CoUninitialize)>("CoUninitialize");
-    loaded.coDisconnectObject = ole32->Find<decltype(CoDisconnectObject)>("CoDisconnectObject");
-    loaded.sysAllocStringLen = oleaut32->Find<decltype(SysAllocStringLen)>("SysAllocStringLen");
-    loaded.sysFreeString = oleaut32->Find<decltype(SysFreeString)>("SysFreeString");
-    loaded.lresultFromObject = oleacc->Find<decltype(LresultFromObject)>("LresultFromObject");
-    loaded.createStdAccessibleObject = oleacc->Find<decltype(CreateStdAccessibleObject)>("CreateStdAccessibleObject");
-    return loaded;
-  }();
-  return com;
-}
-
-// UI Automation's notification, declared here: the compiler's headers have
-// neither the function nor its enumerations (uiautomationcore.h of the
-// Windows SDK gives their values).
-constexpr int kNotificationKindActionCompleted = 2;
-constexpr int kNotificationProcessingImportantMostRecent = 1;
-using RaiseNotificationFunction = HRESULT WINAPI(IRawElementProviderSimple* provider, int kind, int processing,
-                                                 BSTR displayString, BSTR activityId);
-using HostProviderFunction = HRESULT WINAPI(HWND window, IRawElementProviderSimple** provider);
-constexpr wchar_t kNewsActivity[] = L"Nimbrel.Result";
-
-// uiautomationcore.dll, loaded from the system folder on the first news.
-// Ready with both calls: Windows before 10 (1709) and Wine 8 lack the
-// notification, and the news then goes out through MSAA alone.
-struct Uia {
-  HostProviderFunction* hostProviderFromHwnd = nullptr;
-  RaiseNotificationFunction* raiseNotificationEvent = nullptr;
-
-  bool Ready() const { return hostProviderFromHwnd && raiseNotificationEvent; }
-};
-
-const Uia& LoadUia() {
-  static const Uia uia = [] {
-    // Never freed: the host provider may live on in the DLL.
-    const auto* core = new SystemLibrary(L"uiautomationcore.dll");
-    Uia loaded;
-    loaded.hostProviderFromHwnd = core->Find<HostProviderFunction>("UiaHostProviderFromHwnd");
-    loaded.raiseNotificationEvent = core->Find<RaiseNotificationFunction>("UiaRaiseNotificationEvent");
-    return loaded;
-  }();
-  return uia;
-}
-
 // VariantInit's: a VARIANT holding nothing.
 void Empty(VARIANT* variant) { *variant = VARIANT{}; }
-
-// A string for the caller, which frees it with SysFreeString.
-BSTR NewString(const wchar_t* text, std::size_t length) {
-  return LoadCom().sysAllocStringLen(text, static_cast<UINT>(length));
-}
 
 constexpr LONG kChildCount = static_cast<LONG>(face::kScreenReaderOrder.size());
 
@@ -431,10 +352,7 @@ class FaceAccessible final : public ComObject<IAccessible, IDispatch> {
 FaceAccess::FaceAccess(HWND window, face::Face& face, const FaceScale& scale)
     : window_(window), face_(face), scale_(scale), marked_(face.Focus()) {}
 
-FaceAccess::~FaceAccess() {
-  Disconnect();
-  if (comStarted_) LoadCom().coUninitialize();
-}
+FaceAccess::~FaceAccess() { Disconnect(); }
 
 void FaceAccess::Disconnect() {
   if (!object_) return;
@@ -467,20 +385,10 @@ bool FaceAccess::Handle(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& res
   }
 }
 
-bool FaceAccess::StartCom() {
-  const Com& com = LoadCom();
-  if (!com.Ready()) return false;
-  if (comStarted_) return true;
-  // Another apartment already set up on this thread serves as well.
-  const HRESULT started = com.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  comStarted_ = SUCCEEDED(started);
-  return comStarted_ || started == RPC_E_CHANGED_MODE;
-}
-
 LRESULT FaceAccess::GetObject(WPARAM wParam) {
   const Com& com = LoadCom();
   // No screen reader can be answered without COM: the system's own object stands.
-  if (!StartCom()) return 0;
+  if (!apartment_.Start()) return 0;
   if (!object_) object_ = new FaceAccessible(*this);
   const LRESULT result = com.lresultFromObject(__uuidof(IAccessible), wParam, object_);
   return result > 0 ? result : 0;
@@ -532,21 +440,7 @@ void FaceAccess::RaiseNotification() {
   // nothing on a key's road.
   BOOL readerRuns = FALSE;
   if (!readerSeen_ && !(SystemParametersInfoW(SPI_GETSCREENREADER, 0, &readerRuns, 0) && readerRuns)) return;
-  const Uia& uia = LoadUia();
-  if (!uia.Ready() || !StartCom()) return;
-  IRawElementProviderSimple* host = nullptr;
-  if (FAILED(uia.hostProviderFromHwnd(window_, &host)) || !host) return;
-  const Com& com = LoadCom();
-  BSTR display = NewString(news_.data(), news_.size());
-  BSTR activity = NewString(kNewsActivity, std::size(kNewsActivity) - 1);
-  // A new result replaces one not yet spoken.
-  if (display && activity) {
-    uia.raiseNotificationEvent(host, kNotificationKindActionCompleted, kNotificationProcessingImportantMostRecent,
-                               display, activity);
-  }
-  com.sysFreeString(display);
-  com.sysFreeString(activity);
-  host->Release();
+  RaiseUiaNotification(window_, news_, apartment_);
 }
 
 }  // namespace nimbrel::win32

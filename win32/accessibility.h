@@ -32,12 +32,10 @@
 //    key never reads an old result.
 //
 // COM, oleacc.dll, which hands the object out, and uiautomationcore.dll are
-// loaded from the system folder when first needed, uiautomationcore.dll only
-// once a screen reader runs or has asked the window for an object. Neither
-// DLL is one of those Windows keeps in its known list; the program imports
-// none of them.
-// A system without the notification (Windows before 1709, Wine 8) gets the
-// MSAA news alone.
+// loaded from the system folder when first needed (accessibility_libraries.h),
+// uiautomationcore.dll only once a screen reader runs or has asked the window
+// for an object. A system without the notification (Windows before 1709,
+// Wine 8) gets the MSAA news alone.
 
 #include <windows.h>
 
@@ -47,6 +45,7 @@
 #include <string_view>
 
 #include "face/face.h"
+#include "win32/accessibility_libraries.h"
 #include "win32/face_scale.h"
 
 namespace nimbrel::win32 {
@@ -97,16 +96,14 @@ class FaceAccess {
 
  private:
   void InvalidateMark() const;
-  // Starts COM on the window's thread, once; false when it cannot be had.
-  bool StartCom();
   LRESULT GetObject(WPARAM wParam);
   void RaiseNotification();
 
   HWND window_;
   face::Face& face_;
   const FaceScale& scale_;
-  std::size_t marked_;  // where the focus mark is drawn
-  bool comStarted_ = false;
+  std::size_t marked_;                // where the focus mark is drawn
+  ComApartment apartment_;            // started for the first screen reader
   bool readerSeen_ = false;           // a client has asked the window for an object
   FaceAccessible* object_ = nullptr;  // made on the first request, one reference held
   std::wstring news_;
