@@ -354,7 +354,15 @@ bool Face::Execute(Command command) {
   }
 }
 
-void Face::PointerDown(Point p, bool doubleClick) { clicks_.Press(ControlAt(p), doubleClick); }
+void Face::PointerDown(Point p, bool doubleClick) {
+  const std::optional<std::size_t> control = ControlAt(p);
+  if (control && kStoredOrder[*control].picture) {
+    clicks_.Cancel();
+    view_.BeginWindowMove(p);
+    return;
+  }
+  clicks_.Press(control, doubleClick);
+}
 
 void Face::PointerUp(Point p) {
   const std::optional<std::size_t> pressed = clicks_.Captured();
@@ -374,7 +382,7 @@ void Face::FocusOn(std::size_t control) {
 }
 
 void Face::OpenMenu(std::optional<Point> screen) {
-  clicks_.Cancel();
+  PointerCancel();
   MenuChecks checks{};
   checks[MenuIndex("ReadResults1")] = readingResults_;
   for (std::size_t i = 0; i < kMenu.size(); ++i) {
@@ -383,7 +391,7 @@ void Face::OpenMenu(std::optional<Point> screen) {
     if (item.kind == CommandKind::ChooseNumbers) checks[i] = item.numbers == numbers_;
     if (item.kind == CommandKind::ChooseVoice) checks[i] = item.voice == voice_;
   }
-  const std::optional<std::size_t> chosen = view_.OpenMenu(screen, checks);
+  const std::optional<std::size_t> chosen = view_.OpenMenu(screen, bounds_[focus_], checks);
   // The menu has closed: the item's handler runs after it.
   if (chosen && *chosen < kMenuHandlers.size() && kMenuHandlers[*chosen]) (this->*kMenuHandlers[*chosen])();
 }

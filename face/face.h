@@ -73,10 +73,16 @@ class FaceView {
   // with the application's title. Returns once the user has closed it.
   virtual void ShowErrorBox(const std::string& text) = 0;
   // PopupMenu1 (kMenu, the checkable items checked as `checks` says) at a
-  // point on the screen, or at the window's top-left corner for the
-  // keyboard's request. Returns once it has closed: the index in kMenu of
-  // the item chosen, or nothing.
-  virtual std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) = 0;
+  // point on the screen, or, for the keyboard's request, below the control
+  // in focus (`focused`, in face coordinates). Returns once it has closed:
+  // the index in kMenu of the item chosen, or nothing.
+  virtual std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const Box& focused,
+                                              const MenuChecks& checks) = 0;
+  // The left button went down at `pressedAt` (face coordinates) where it
+  // drags the window: the platform moves the window from here on as the
+  // pointer moves, as it moves a window by its title bar, until the button
+  // comes up; a press that does not move leaves it where it is.
+  virtual void BeginWindowMove(Point pressedAt) = 0;
   // Closes the window, which ends the program.
   virtual void Close() = 0;
   virtual void SetClipboardText(const std::string& text) = 0;
@@ -148,7 +154,9 @@ class Face {
   // error box. Returns whether it ran to its end.
   bool Execute(Command command);
 
-  // The left button, in face coordinates (ClickRule).
+  // The left button, in face coordinates (ClickRule). Pressed where no key,
+  // figure, Exit word or label lies (on the face's picture alone), it drags
+  // the window (BeginWindowMove), and clicks nothing.
   void PointerDown(Point p, bool doubleClick);
   void PointerUp(Point p);
   void PointerCancel() { clicks_.Cancel(); }

@@ -226,8 +226,10 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm1::ShowErrorBox(const std::string& text) { errorBox_.Show(text); }
 
-std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
-  const QPoint at = screen ? QPoint(screen->x, screen->y) : mapToGlobal(QPoint(0, 0));
+std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::Box& focused,
+                                            const face::MenuChecks& checks) {
+  // The keyboard's request opens it just below the control in focus.
+  const QPoint at = screen ? QPoint(screen->x, screen->y) : mapToGlobal(QPoint(focused.x, focused.y + focused.height));
   for (std::size_t i = 0; i < menuItems_.size(); ++i) menuItems_[i]->setChecked(checks[i]);
   // Opened from the keyboard, the menu starts on its first item, so the
   // keyboard, and a screen reader, are in it at once.
@@ -289,9 +291,27 @@ void TForm1::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->isAccepted()) face_->PointerDown(ToFace(event->position()), true);
 }
 
+void TForm1::BeginWindowMove(face::Point pressedAt) {
+  // The window manager moves it, as by a title bar; where it cannot, the
+  // window follows the pointer itself.
+  QWindow* window = windowHandle();
+  if (window && window->startSystemMove()) return;
+  heldAt_ = QPoint(pressedAt.x, pressedAt.y);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent* event) {
+  if (!(event->buttons() & Qt::LeftButton)) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if (heldAt_) move(event->globalPosition().toPoint() - *heldAt_);
+}
+
 void TForm1::mouseReleaseEvent(QMouseEvent* event) {
   if (event->button() == Qt::LeftButton) {
     event->accept();
+    heldAt_.reset();
     face_->PointerUp(ToFace(event->position()));
   } else if (event->button() == Qt::RightButton) {
     // The right button's release opens the menu, wherever it is.
@@ -305,7 +325,7 @@ void TForm1::mouseReleaseEvent(QMouseEvent* event) {
 void TForm1::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
   // The mouse's request comes with the right-button press on X11; the menu
-  // waits for the release instead. The keyboard's opens it at the corner.
+  // waits for the release instead. The keyboard's opens it at the focus.
   if (event->reason() != QContextMenuEvent::Mouse) face_->OpenMenu(std::nullopt);
 }
 

@@ -63,7 +63,9 @@ class TForm1 : public QWidget, public face::FaceView {
   void Announce(std::string_view text) override;
   void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
-  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
+  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::Box& focused,
+                                      const face::MenuChecks& checks) override;
+  void BeginWindowMove(face::Point pressedAt) override;
   void Close() override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
@@ -79,6 +81,7 @@ class TForm1 : public QWidget, public face::FaceView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   // Tab and Shift+Tab: the face moves the focus.
@@ -100,6 +103,9 @@ class TForm1 : public QWidget, public face::FaceView {
   ErrorBox errorBox_{this};
   std::unique_ptr<face::Face> face_;
   bool painted_ = false;
+  // Where the pointer held the window when the platform could not move it
+  // itself (a desktop without a window manager that can): it follows here.
+  std::optional<QPoint> heldAt_;
 };
 
 }  // namespace nimbrel

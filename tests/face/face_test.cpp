@@ -25,7 +25,7 @@ namespace {
 
 // What a window was asked to do, one line each: "clip 7", "clips 15 1 5",
 // "show 15", "focus Image33", "box <text>", "menu at 10,20" / "menu at
-// corner", "close", "copy <text>".
+// focus" (the keyboard's), "move window from 480,200", "close", "copy <text>".
 class RecordingView final : public FaceView {
  public:
   void ShowLabel(std::size_t control, std::string_view caption, const Box& bounds) override {
@@ -47,8 +47,10 @@ class RecordingView final : public FaceView {
   void Announce(std::string_view text) override { log.push_back("tell " + std::string(text)); }
   void ShowFocus(std::size_t control) override { log.push_back("focus " + std::string(kStoredOrder[control].name)); }
   void ShowErrorBox(const std::string& text) override { log.push_back("box " + text); }
-  std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const MenuChecks& checks) override {
-    log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at corner");
+  std::optional<std::size_t> OpenMenu(std::optional<Point> screen, const Box& focused,
+                                      const MenuChecks& checks) override {
+    log.push_back(screen ? "menu at " + std::to_string(screen->x) + "," + std::to_string(screen->y) : "menu at focus");
+    menuFocused = focused;
     if (checks[MenuIndex("ReadResults1")]) log.back() += " (reading checked)";
     // The radio items checked, told when other than the start's.
     std::string radios;
@@ -59,6 +61,9 @@ class RecordingView final : public FaceView {
     }
     if (radios != "Normal speed, As a number, Arabic voice") log.back() += " (" + radios + ")";
     return menuChoice;
+  }
+  void BeginWindowMove(Point pressedAt) override {
+    log.push_back("move window from " + std::to_string(pressedAt.x) + "," + std::to_string(pressedAt.y));
   }
   void Close() override { log.push_back("close"); }
   void SetClipboardText(const std::string& text) override {
@@ -76,6 +81,7 @@ class RecordingView final : public FaceView {
   std::vector<std::string> log;
   std::array<Box, kStoredOrder.size()> placed{};
   std::optional<std::size_t> menuChoice;
+  Box menuFocused{};
   std::string clipboard;
   bool failingClips = false;
 };
@@ -140,10 +146,18 @@ const GestureRow kGestureRows[] = {
     {"two_clicks", "down Image6 up Image6 down Image6 up Image6", "clip 7 | show 7 | clip 7 | show 77"},
     {"taken_away", "down Image6 cancel up Image6", ""},
     {"on_the_display_label", "down 160,100 up 160,100", ""},
-    {"on_the_bare_face", "down 480,200 up 480,200", ""},
+    {"on_the_bare_face", "down 480,200 up 480,200", "move window from 480,200"},
     {"off_the_face", "down 600,600 up 600,600", ""},
     {"figure_greets", "down Image1 up Image1", "clip 16"},
     {"exit_word_closes", "down Image19 up Image19", "close"},
+    // The face's picture alone drags the window; nothing else does.
+    {"press_on_the_bare_face_drags", "down 480,200 up 490,210", "move window from 480,200"},
+    {"a_double_press_there_too", "down 480,200 up 480,200 dbl 480,200 up 480,200",
+     "move window from 480,200 | move window from 480,200"},
+    {"a_key_does_not", "down Image6 up 480,200", ""},
+    {"a_label_does_not", "down Label2 up Label2", ""},
+    {"a_drag_then_a_click", "down 480,200 up 470,190 down Image6 up Image6",
+     "move window from 480,200 | clip 7 | show 7"},
     {"exit_label_beside_the_hotspot", "down 438,40 up 438,40", ""},
     {"right_release_opens_the_menu", "down Image6 right 300,400 up Image6", "menu at 300,400"},
 };
@@ -217,7 +231,7 @@ const KeyRow_ kKeyRows[] = {
     {"escape_and_delete_clear", "t:5 Escape t:6 Delete", "clip 5 | show 5 | show 0 | clip 6 | show 6 | show 0"},
     {"letters_spaces_and_c_type_nothing", "t:abcC t:\x7f", ""},
     {"with_ctrl_a_character_is_a_shortcut", "Ctrl+t:7", ""},
-    {"menu_key_and_shift_f10", "Menu Shift+F10 F10", "menu at corner | menu at corner"},
+    {"menu_key_and_shift_f10", "Menu Shift+F10 F10", "menu at focus | menu at focus"},
     {"copy", "t:4 Ctrl+C Ctrl+Insert C", "clip 4 | show 4 | copy 4 | copy 4"},
     {"paste", "Ctrl+V Shift+Insert V", "clip 9 | show 9 | clip 9 | show 99"},
     {"space_on_the_display_presses_nothing", "Space", ""},
@@ -327,11 +341,11 @@ TEST_P(Menu, ItemRunsAfterTheMenuCloses) {
 }
 
 const MenuRow kMenuRows[] = {
-    {"about_greets", MenuIndex("About1"), "menu at corner | clip 16"},
-    {"exit_closes", MenuIndex("Close1"), "menu at corner | close"},
-    {"separator_does_nothing", MenuIndex("N1"), "menu at corner"},
-    {"second_separator_does_nothing", MenuIndex("N2"), "menu at corner"},
-    {"dismissed", std::nullopt, "menu at corner"},
+    {"about_greets", MenuIndex("About1"), "menu at focus | clip 16"},
+    {"exit_closes", MenuIndex("Close1"), "menu at focus | close"},
+    {"separator_does_nothing", MenuIndex("N1"), "menu at focus"},
+    {"second_separator_does_nothing", MenuIndex("N2"), "menu at focus"},
+    {"dismissed", std::nullopt, "menu at focus"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, Menu, ::testing::ValuesIn(kMenuRows),
@@ -640,7 +654,7 @@ TEST_F(FaceFixture, PacesAreRadioItems) {
   }
   EXPECT_EQ(face.ReadingPace(), Pace::Normal);
   EXPECT_EQ(view.Log(),
-            "menu at corner | menu at corner (Fastest, As a number, Arabic voice) | menu at corner (Fast, As a number, "
+            "menu at focus | menu at focus (Fastest, As a number, Arabic voice) | menu at focus (Fast, As a number, "
             "Arabic voice)");
 }
 
@@ -654,7 +668,7 @@ TEST_F(FaceFixture, NumbersAndVoiceAreRadioItems) {
   EXPECT_EQ(face.ReadingNumbers(), speech::Numbers::Digits);
   EXPECT_EQ(face.OwnVoice(), speech::Voice::English);
   EXPECT_EQ(view.Log(),
-            "menu at corner | menu at corner (Normal speed, Digit by digit, Arabic voice) | menu at corner (Normal "
+            "menu at focus | menu at focus (Normal speed, Digit by digit, Arabic voice) | menu at focus (Normal "
             "speed, Digit by digit, English voice) | clip 72");
 }
 
@@ -678,6 +692,14 @@ TEST_F(FaceFixture, NewsStaysUntilTheFocusOrTheDisplayMoves) {
   EXPECT_EQ(face.NewsOn(face.Focus()), "5");
 }
 
+// From the keyboard the menu opens at the control in focus.
+TEST_F(FaceFixture, KeyboardMenuOpensAtTheFocus) {
+  Press(face, "Shift+F10");
+  EXPECT_EQ(view.menuFocused, face.Bounds(kDisplay));
+  Press(face, "Tab Tab Menu");
+  EXPECT_EQ(view.menuFocused, face.Bounds(FindStored("Image32")));
+}
+
 TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
   EXPECT_FALSE(face.ReadingResults());
   view.menuChoice = MenuIndex("ReadResults1");
@@ -685,7 +707,7 @@ TEST_F(FaceFixture, MenuItemTurnsReadingOnAndOff) {
   EXPECT_TRUE(face.ReadingResults());
   face.OpenMenu(Point{5, 6});
   EXPECT_FALSE(face.ReadingResults());
-  EXPECT_EQ(view.Log(), "menu at corner | menu at 5,6 (reading checked)");
+  EXPECT_EQ(view.Log(), "menu at focus | menu at 5,6 (reading checked)");
 }
 
 TEST_F(FaceFixture, PasteIsReadAsItsLastKeyWouldBe) {

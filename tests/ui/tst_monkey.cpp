@@ -470,7 +470,9 @@ class Monkey {
         break;
       case Step::Key:
         if (OpensMenu(step)) {
-          ExpectMenu(form().mapToGlobal(QPoint(0, 0)));
+          // Opened just below the control in focus.
+          const QRect focused = control(kTabOrder[expected_->focus])->geometry();
+          ExpectMenu(form().mapToGlobal(focused.bottomLeft() + QPoint(0, 1)));
         } else if (MovesFocus(step)) {
           expected_->focus = static_cast<int>((expected_->focus + 1) % kTabOrder.size());
         } else if (PressesFocused(step)) {

@@ -75,15 +75,15 @@ class TestMouse : public QObject {
   void rightClickOpensMenuAtPointer();
   void menuItems_data();
   void menuItems();
-  void menuKeyOpensMenuAtCorner_data();
-  void menuKeyOpensMenuAtCorner();
+  void menuKeyOpensMenuAtTheFocus_data();
+  void menuKeyOpensMenuAtTheFocus();
   void middleButtonDoesNothing();
   void errorBoxThenNextClickWorks();
   void menuWaitsForRightRelease();
   void menuOpenedOftenHoldsNothingMore();
   void errorBoxShownOftenHoldsNothingMore();
   void errorWhileTheBoxIsOpenGetsABoxOnTop();
-  void keyboardMenuRequestOpensAtCorner();
+  void keyboardMenuRequestOpensAtTheFocus();
   void foreignErrorReachesTheBox();
   void resultReadAloudIsOneSound();
 };
@@ -273,14 +273,24 @@ void TestMouse::menuItems() {
   QVERIFY(!f.clipWhileMenuOpen);
 }
 
-void TestMouse::menuKeyOpensMenuAtCorner_data() {
+namespace {
+
+// Where the keyboard opens the menu: below the control in focus.
+QPoint BelowTheFocus(FormFixture& f) {
+  const nimbrel::face::Box& focused = f.form->Face().Bounds(f.form->Face().Focus());
+  return f.form->mapToGlobal(QPoint(focused.x, focused.y + focused.height));
+}
+
+}  // namespace
+
+void TestMouse::menuKeyOpensMenuAtTheFocus_data() {
   QTest::addColumn<int>("key");
   QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
   QTest::newRow("menu key") << int(Qt::Key_Menu) << Qt::KeyboardModifiers();
   QTest::newRow("shift F10") << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier);
 }
 
-void TestMouse::menuKeyOpensMenuAtCorner() {
+void TestMouse::menuKeyOpensMenuAtTheFocus() {
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   FormFixture f;
@@ -291,7 +301,16 @@ void TestMouse::menuKeyOpensMenuAtCorner() {
   });
   QTest::keyClick(f.form.get(), Qt::Key(key), modifiers);
   QTRY_VERIFY(f.expectationsMet());
-  QCOMPARE(openedAt, f.form->mapToGlobal(QPoint(0, 0)));
+  QCOMPARE(openedAt, BelowTheFocus(f));
+  QTest::keyClick(f.form.get(), Qt::Key_Tab);  // on the key one
+  f.ExpectPopup([&](QMenu* menu) {
+    openedAt = menu->pos();
+    menu->close();
+  });
+  QTest::keyClick(f.form.get(), Qt::Key(key), modifiers);
+  QTRY_VERIFY(f.expectationsMet());
+  QCOMPARE(openedAt, BelowTheFocus(f));
+  QCOMPARE(f.form->Face().Focus(), nimbrel::face::FindStored("Image33"));
 }
 
 void TestMouse::middleButtonDoesNothing() {
@@ -427,8 +446,9 @@ void TestMouse::errorWhileTheBoxIsOpenGetsABoxOnTop() {
 }
 
 // A context-menu request from the keyboard, as the platform reports it
-// whatever key the user's desktop maps to it, opens the menu at the corner.
-void TestMouse::keyboardMenuRequestOpensAtCorner() {
+// whatever key the user's desktop maps to it, opens the menu just below the
+// control in focus.
+void TestMouse::keyboardMenuRequestOpensAtTheFocus() {
   FormFixture f;
   QPoint openedAt;
   f.ExpectPopup([&](QMenu* menu) {
@@ -438,7 +458,7 @@ void TestMouse::keyboardMenuRequestOpensAtCorner() {
   QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(250, 200), f.form->mapToGlobal(QPoint(250, 200)));
   QApplication::sendEvent(f.form.get(), &request);
   QTRY_VERIFY(f.expectationsMet());
-  QCOMPARE(openedAt, f.form->mapToGlobal(QPoint(0, 0)));
+  QCOMPARE(openedAt, BelowTheFocus(f));
 }
 
 // A failure that is not one of the calculator's own (out of memory, say)
