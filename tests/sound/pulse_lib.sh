@@ -255,10 +255,18 @@ declare -A key_at=(
   [figure]="52 250" [exit]="414 50"
 )
 
-# A left click on a key of the face, as a user's mouse gives it.
+# A left click on a key of the face, as a user's mouse gives it. Where the
+# pointer already is on the key it is not moved: xdotool's --sync would wait
+# 15 s for a move that never comes. Two clicks of one key closer than the
+# double-click time are a double click, as a user's are.
 click() {
-  local xy=(${key_at[$1]})
-  xdotool mousemove --sync $((win_x + xy[0])) $((win_y + xy[1])) click 1
+  local xy=(${key_at[$1]}) x y
+  x=$((win_x + xy[0])) y=$((win_y + xy[1]))
+  if [[ $(xdotool getmouselocation --shell | head -2 | tr '\n' ' ') == "X=$x Y=$y " ]]; then
+    xdotool click 1
+  else
+    xdotool mousemove --sync "$x" "$y" click 1
+  fi
 }
 
 # The display window of the face, as a picture, once it has stopped changing.
