@@ -19,6 +19,16 @@
 //                                          last 50 ms, both 0..1
 // CLIP is a stand-in clip number, "stored:N" for the embedded clip N, or
 // "word:N" for clip N cut to where it sounds, as a display read out plays it.
+//
+// And without a recording, so that a test names what it expects to hear as
+// calc-say spells it, and a benchmark follows a whole readout:
+//   clip_scan word VOICE SPELLED [PACE]    "<clip>": the clip of the voice's
+//                                          word spelled so (ar, en; normal,
+//                                          fast or fastest)
+//   clip_scan readout VOICE NUMBERS PACE TEXT
+//                                          "<clip> ...": the clips the own
+//                                          voice reads the display text with
+//                                          (NUMBERS words or digits)
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +43,7 @@
 #include "resources/assets.h"
 #include "sound/sequence.h"
 #include "sound/wave.h"
+#include "speech/readout.h"
 #include "tests/sound/clip_match.h"
 #include "tests/sound/test_clips.h"
 
@@ -121,9 +132,50 @@ double Number(const char* text) {
   }
 }
 
+nimbrel::speech::Voice VoiceNamed(const std::string& name) {
+  if (name == "ar") return nimbrel::speech::Voice::Arabic;
+  if (name == "en") return nimbrel::speech::Voice::English;
+  Fail("\"" + name + "\" is no voice: ar or en");
+}
+
+nimbrel::Pace PaceNamed(const std::string& name) {
+  if (name == "normal") return nimbrel::Pace::Normal;
+  if (name == "fast") return nimbrel::Pace::Fast;
+  if (name == "fastest") return nimbrel::Pace::Fastest;
+  Fail("\"" + name + "\" is no pace: normal, fast or fastest");
+}
+
+int Spoken(int argc, char** argv) {
+  using namespace nimbrel::speech;
+  const std::string what = argv[1];
+  if (what == "word" && (argc == 4 || argc == 5)) {
+    const Voice voice = VoiceNamed(argv[2]);
+    const nimbrel::Pace pace = argc == 5 ? PaceNamed(argv[4]) : nimbrel::Pace::Normal;
+    for (const Word& w : WordsOf(voice)) {
+      if (w.spelled == argv[3]) {
+        std::printf("%d\n", ClipAt(w, pace));
+        return 0;
+      }
+    }
+    Fail(std::string("the voice ") + argv[2] + " has no word spelled \"" + argv[3] + "\"");
+  }
+  if (what == "readout" && argc == 6) {
+    const std::string numbers = argv[3];
+    if (numbers != "words" && numbers != "digits") Fail("\"" + numbers + "\" is no way to read: words or digits");
+    const auto words =
+        ReadoutWords(argv[5], VoiceNamed(argv[2]), numbers == "words" ? Numbers::Words : Numbers::Digits);
+    const auto clips = ClipsOf(words, PaceNamed(argv[4]));
+    for (std::size_t i = 0; i < clips.size(); ++i) std::printf(i == 0 ? "%d" : " %d", clips[i]);
+    std::printf("\n");
+    return 0;
+  }
+  Fail("usage: clip_scan word VOICE SPELLED [PACE] | readout VOICE NUMBERS PACE TEXT");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && (std::string(argv[1]) == "word" || std::string(argv[1]) == "readout")) return Spoken(argc, argv);
   const std::string usage =
       "usage: clip_scan FILE find CLIP [FIRST_MS [FROM_MS]] | follows CLIP START_MS | level FROM_MS TO_MS | "
       "ending CLIP START_MS | length CLIP";

@@ -62,6 +62,40 @@ no_word() {
   return 0
 }
 
+# recording clip from_ms to_ms: fails when the whole clip sounds between
+# from_ms and to_ms (its first moments alone may be like another voice's).
+no_clip() {
+  local found
+  found=$(scan "$1" find "stored:$2" all "$3")
+  is "${found#* }" '>' 0.6 && is "${found% *}" '<' "$4" && fail "clip $2 sounds at ${found% *} ms"
+  return 0
+}
+
+# voice spelled [pace]: the clip of the own voice's word that calc-say
+# spells so ("خمسة عشر", "fifteen"), at the normal pace unless told.
+word_clip() { scan word "$@"; }
+
+# recording voice from_ms spelled...: where each word, spelled as calc-say
+# prints it, starts, each found after the one before, on one line; fails
+# when one is not there.
+find_said() {
+  local rec=$1 voice=$2 at=$3 word clip found=()
+  shift 3
+  for word; do
+    clip=$(word_clip "$voice" "$word") || exit 1
+    at=$(find_word "$rec" "$clip" "$at") || fail "the $voice word \"$word\" (clip $clip) is not heard after $at ms"
+    found+=("$at")
+  done
+  echo "${found[*]}"
+}
+
+# recording voice from_ms to_ms spelled: fails when the word sounds between.
+no_said() {
+  local clip
+  clip=$(word_clip "$2" "$5") || exit 1
+  no_word "$1" "$clip" "$3" "$4"
+}
+
 # How long a recording is, in ms.
 length_ms() { echo $(($(stat -c %s "$1") * 1000 / 2 / 11025)); }
 
