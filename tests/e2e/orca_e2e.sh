@@ -11,11 +11,13 @@
 #    each once, spoken and brailled, the same text again as often as asked;
 #  - a result too long for the display told as it shows it (1E9);
 #  - the context menu's items after Shift+F10 and the arrow keys, reading
-#    off at start and on with --read-results, the normal pace checked;
+#    off at start and on with --read-results, the normal pace, As a number
+#    and the voice chosen checked;
 #  - the error box's text after 9 / 0 Enter, and again for the next error.
-# The calculator's own sink: reading off, Enter sounds the equals clip and no
-# word of the result; with --read-results, the equals clip, then one and
-# five.
+# The calculator's own sink: in English with --voice=en and reading off,
+# Enter sounds the English equals clip and no word of the result, and R
+# reads it, fifteen; in Arabic with --read-results, the equals clip, then
+# خمسة عشر.
 #   orca_e2e.sh NIMBREL CLIP_SCAN
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -167,7 +169,7 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
     news "12 $1 27"
   }
 
-  start_app C.UTF-8
+  start_app C.UTF-8 --voice=en
   one_key="one push button" display_name="Display, 15"
   hear "Display label"
   results plus en
@@ -179,6 +181,10 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
   unheard checked
   step "Down Down Down" Down Down Down
   hear "Normal speed" Fast Fastest
+  step "Down Down Down Down" Down Down Down Down
+  hear "As a number checked" "Digit by digit" "Arabic voice" "English voice checked"
+  unheard "Digit by digit checked"
+  unheard "Arabic voice checked"
   step Escape Escape
   # One billion does not fit nine characters: it is told as the display
   # shows it.
@@ -205,6 +211,10 @@ runpy.run_path("/usr/bin/orca", run_name="__main__")
   hear "خروج" "قراءة النتائج بصوت مسموع checked"
   step "Down Down Down" Down Down Down
   hear "سرعة عادية" "سريعة" "الأسرع"
+  step "Down Down Down Down" Down Down Down Down
+  hear "كعدد checked" "رقمًا رقمًا" "صوت عربي checked" "صوت إنجليزي"
+  unheard "رقمًا رقمًا checked"
+  unheard "صوت إنجليزي checked"
   step Escape Escape
   kill "$app_pid"
   exit 0
@@ -227,16 +237,20 @@ dbus-run-session -- "$0" --on-session-bus "$nimbrel" "$pulse_dir" 2>"$pulse_dir/
   fail "$(grep -h "FAIL" "$pulse_dir/session.log" || tail -5 "$pulse_dir/session.log")"
 stop_recording
 
-# The calculator's own voice, at its sink. Reading off (in English): Enter
-# sounds the equals clip and no word of 15 before R reads the display.
-at15=$(find_clip "$rec" 15 300 "$(cat "$pulse_dir/at_en_equals")")
-no_word "$rec" 1 "$at15" "$(cat "$pulse_dir/at_en_read")"
-no_word "$rec" 5 "$at15" "$(cat "$pulse_dir/at_en_read")"
-echo "ok: reading off, 1 2 + 3 Enter sounds equals at $at15 ms and no word of the result"
-# Reading on (--read-results, in Arabic): the equals clip, then one and five,
-# before R.
+# The calculator's own voice, at its sink. Reading off (in English, with the
+# English voice): Enter sounds the equals clip and no word of 15 before R
+# reads the display, in English.
+at71=$(find_clip "$rec" 71 all "$(cat "$pulse_dir/at_en_equals")")
+no_clip "$rec" 15 "$(cat "$pulse_dir/at_en_equals")" "$(cat "$pulse_dir/at_en_read")"
+no_said "$rec" en "$at71" "$(cat "$pulse_dir/at_en_read")" fifteen
+no_word "$rec" 57 "$at71" "$(cat "$pulse_dir/at_en_read")"
+at_fifteen=$(find_said "$rec" en "$(cat "$pulse_dir/at_en_read")" fifteen)
+echo "ok: reading off, 1 2 + 3 Enter sounds the English equals at $at71 ms and no word of the result;" \
+  "R reads fifteen at $at_fifteen ms"
+# Reading on (--read-results, in Arabic): the equals clip, then خمسة عشر,
+# one word, before R.
 at15=$(find_clip "$rec" 15 300 "$(cat "$pulse_dir/at_ar_equals")")
-at1=$(find_word "$rec" 1 "$at15")
-at5=$(find_word "$rec" 5 "$at1")
-is "$at5" '<' "$(cat "$pulse_dir/at_ar_read")" || fail "the word five came at $at5 ms, after R"
-echo "ok: reading on, 1 2 + 3 Enter sounds equals at $at15 ms, then one at $at1 ms and five at $at5 ms"
+at_fifteen=$(find_said "$rec" ar "$at15" "خمسة عشر")
+is "$at_fifteen" '<' "$(cat "$pulse_dir/at_ar_read")" || fail "the word خمسة عشر came at $at_fifteen ms, after R"
+no_word "$rec" 1 "$at15" "$(cat "$pulse_dir/at_ar_read")"
+echo "ok: reading on, 1 2 + 3 Enter sounds equals at $at15 ms, then خمسة عشر at $at_fifteen ms, and no واحد"
