@@ -58,8 +58,7 @@ build_release() {
   cmake --preset default -B "$build" -DBUILD_TESTING=OFF >/dev/null
   cmake --build "$build" --target nimbrel compressed_docs
   (cd "$build" && cpack -G DEB >/dev/null)
-  cmake -S . -B "$build/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$copy/cmake/mingw-w64-x86_64.cmake" \
-    -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DNIMBREL_MAKENSIS="$(command -v makensis)" >/dev/null
+  cmake --preset windows -B "$build/windows" -DBUILD_TESTING=OFF -DNIMBREL_MAKENSIS="$(command -v makensis)" >/dev/null
   cmake --build "$build/windows" --target Nimbrel calc-keys calc-conv installer
 }
 
