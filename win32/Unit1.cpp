@@ -2,7 +2,6 @@
 
 #include <windowsx.h>
 
-#include <cwchar>
 #include <stdexcept>
 #include <utility>
 
@@ -11,6 +10,7 @@
 #include "sound/clip_player.h"
 #include "sound/winmm_output.h"
 #include "win32/application.h"
+#include "win32/clipboard.h"
 #include "win32/error_box.h"
 #include "win32/float_control.h"
 #include "win32/user_locale.h"
@@ -206,7 +206,8 @@ void TForm1::ShowErrorBox(const std::string& text) {
   win32::ShowErrorBox(application_.Handle(), application_.Title(), text);
 }
 
-std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) {
+std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, const face::Box& focused,
+                                            const face::MenuChecks& checks) {
   for (std::size_t i = 0; i < face::kMenu.size(); ++i) {
     if (face::kMenu[i].Checkable()) {
       CheckMenuItem(popupMenu1_, CommandOf(i), MF_BYCOMMAND | (checks[i] ? MF_CHECKED : MF_UNCHECKED));
@@ -216,7 +217,10 @@ std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, c
   if (screen) {
     at = {screen->x, screen->y};
   } else {
-    ClientToScreen(handle_, &at);  // the keyboard's request: at the window's corner
+    // The keyboard's request: just below the control in focus.
+    const RECT box = scale_.ToScreen(focused);
+    at = {box.left, box.bottom};
+    ClientToScreen(handle_, &at);
   }
   // With TPM_RETURNCMD the menu has closed when TrackPopupMenu returns.
   const UINT chosen = static_cast<UINT>(TrackPopupMenu(
@@ -228,55 +232,23 @@ std::optional<std::size_t> TForm1::OpenMenu(std::optional<face::Point> screen, c
   return std::nullopt;
 }
 
+void TForm1::BeginWindowMove(face::Point) {
+  // Windows' own move, as by a title bar: it follows the pointer in a loop of
+  // its own until the button comes up, and leaves the window where it was
+  // if the pointer did not move.
+  POINT cursor{};
+  GetCursorPos(&cursor);
+  ReleaseCapture();
+  SendMessageW(handle_, WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(cursor.x, cursor.y));
+}
+
 void TForm1::Close() {
   if (handle_) SendMessageW(handle_, WM_CLOSE, 0, 0);
 }
 
-namespace {
+void TForm1::SetClipboardText(const std::string& text) { win32::SetClipboardText(handle_, text); }
 
-// Another program may hold the clipboard for a moment (a clipboard manager
-// taking in what was just copied, a viewer reading it): try again for a few
-// tens of ms, never so long that the window stops answering.
-bool OpenClipboardSoon(HWND owner) {
-  constexpr int kTries = 10;
-  constexpr DWORD kPauseMs = 5;
-  for (int attempt = 1;; ++attempt) {
-    if (OpenClipboard(owner)) return true;
-    if (attempt == kTries) return false;
-    Sleep(kPauseMs);
-  }
-}
-
-}  // namespace
-
-void TForm1::SetClipboardText(const std::string& text) {
-  if (!OpenClipboardSoon(handle_)) return;  // another program holds it still
-  EmptyClipboard();
-  const std::wstring wide = Wide(text);
-  if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))) {
-    if (auto* copy = static_cast<wchar_t*>(GlobalLock(memory))) {
-      std::wmemcpy(copy, wide.c_str(), wide.size() + 1);
-      GlobalUnlock(memory);
-      if (!SetClipboardData(CF_UNICODETEXT, memory)) GlobalFree(memory);
-    } else {
-      GlobalFree(memory);
-    }
-  }
-  CloseClipboard();
-}
-
-std::string TForm1::ClipboardText() {
-  std::wstring text;
-  if (!OpenClipboardSoon(handle_)) return {};
-  if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-    if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-      text = chars;
-      GlobalUnlock(data);
-    }
-  }
-  CloseClipboard();
-  return Utf8(text);
-}
+std::string TForm1::ClipboardText() { return win32::ClipboardText(handle_); }
 
 void TForm1::FollowLocaleChange() {
   // The user's locale as it is now becomes the thread's, whose separator the
@@ -352,6 +324,8 @@ bool TForm1::KeyDown(WPARAM key) {
       return face_->KeyNamed(face::NamedKey::Escape, HeldModifiers());
     case VK_DELETE:
       return face_->KeyNamed(face::NamedKey::Delete, HeldModifiers());
+    case VK_BACK:
+      return face_->KeyNamed(face::NamedKey::Backspace, HeldModifiers());
     case VK_INSERT:
       return face_->KeyNamed(face::NamedKey::Insert, HeldModifiers());
     case 'C':
