@@ -66,7 +66,9 @@ class TForm1 : public face::FaceView {
   void Announce(std::string_view text) override;
   void ShowFocus(std::size_t control) override;
   void ShowErrorBox(const std::string& text) override;
-  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::MenuChecks& checks) override;
+  std::optional<std::size_t> OpenMenu(std::optional<face::Point> screen, const face::Box& focused,
+                                      const face::MenuChecks& checks) override;
+  void BeginWindowMove(face::Point pressedAt) override;
   void Close() override;
   void SetClipboardText(const std::string& text) override;
   std::string ClipboardText() override;
