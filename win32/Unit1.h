@@ -6,14 +6,15 @@
 // to the screen's (Scale, face_scale.h); the Face works in face units alone.
 //
 // TForm1 is the face's view: its window procedure turns the system's
-// messages into calls of the Face it owns (the left button in client
-// coordinates, the menu's requests, keys, the locale's changes) and carries
-// out what the Face asks (a label's caption and place, a clip through
-// PlaySoundA, the keyboard's focus, news for screen readers, the error box,
-// the menu, the clipboard, closing). Every click travels one road:
-// hotspot -> Face (its click handler) -> clip -> key operation -> caption of
-// Label1; screen readers reach the same handlers through the face
-// (accessibility.h).
+// messages into calls of the Face it owns (the left button in face units,
+// the menu's requests, keys, the locale's changes) and carries out what the
+// Face asks (a label's caption and place, a clip or a readout through the
+// clip player, the keyboard's focus, news for screen readers, the error box,
+// the menu, moving the window, the clipboard, closing). Every click travels
+// one road: hotspot -> Face (its click handler) -> clip -> key operation ->
+// caption of Label1; with reading on, the key operation runs first and then
+// one sound, the clip and the result's words. Screen readers reach the same
+// handlers through the face (accessibility.h).
 
 #include <windows.h>
 

@@ -1,9 +1,10 @@
 #pragma once
-// The box that tells the user a key operation failed: the face's text for the
-// error (face::ErrorBoxTextOf), captioned with the application's title,
-// one OK button and the error icon. The program's other windows take no input
-// while it is open; afterwards the window goes on with the registers as the
-// failed key left them, and has the keyboard again.
+// The box that tells the user a key operation, or anything else the window
+// ran, failed: the face's text for the error (face::ErrorBoxTextOf),
+// captioned with the application's title, one OK button and the error icon.
+// The program's other windows take no input while it is open; afterwards the
+// window goes on with the registers as the failed key left them, and has the
+// keyboard again.
 
 #include <windows.h>
 

@@ -4,10 +4,10 @@
 // started: the sound DLL loaded (from the system folder), the module handle
 // recorded, the floating-point control word set, the application with its
 // title and icon, the window Form1 from its stored layout (which takes the
-// decimal separator and the language from the user's locale; reading results
-// aloud when
-// --read-results asks for it or a screen reader runs), then the message loop
-// until the window closes.
+// decimal separator and the language from the user's locale) with the
+// reading the command line chose (off unless --read-results turns it on; the
+// menu turns it on and off later), then the message loop until the window
+// closes.
 
 #include <windows.h>
 
