@@ -21,6 +21,7 @@
 #include "sound/le_bytes.h"
 #include "sound/wave.h"
 #include "sound/winmm_output.h"
+#include "speech/vocabulary.h"
 
 namespace nimbrel {
 namespace {
@@ -82,10 +83,13 @@ constexpr DWORD kMemory = SND_MEMORY | SND_ASYNC;
 constexpr std::uintptr_t kStop = 0;
 
 TEST_F(WinmmOutputTest, AStoredClipIsPlayedAsTheModulesResource) {
-  for (const ClipId clip : {7, 1, 16}) player.PlayClip(clip);
-  ASSERT_EQ(calls.size(), 3u);
+  // The English voice's keys are mono clips, played the same way.
+  const std::vector<ClipId> clips = {7, 1, 16, speech::KeyClip(speech::Voice::English, 7),
+                                     speech::KeyClip(speech::Voice::English, kGreetingClip)};
+  for (const ClipId clip : clips) player.PlayClip(clip);
+  ASSERT_EQ(calls.size(), clips.size());
   for (std::size_t i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].sound, std::uintptr_t(std::vector<ClipId>{7, 1, 16}[i]));
+    EXPECT_EQ(calls[i].sound, std::uintptr_t(clips[i]));
     EXPECT_EQ(calls[i].module, module);
     EXPECT_EQ(calls[i].flags, kResource);
   }
@@ -123,6 +127,42 @@ TEST_F(WinmmOutputTest, ASequencePlaysFromMemoryAfterTheSoundBeforeIsStopped) {
     }
   }
   EXPECT_FALSE(playingLost) << "a sequence's memory was given up while it could still play";
+}
+
+// A readout in the English voice is mono, as its clips are; one whose first
+// clip is stereo stays stereo. Every word is in it, whatever its channels
+// and sample size: an 8-bit mono word after a stereo equals, a stereo one
+// after a mono equals.
+TEST_F(WinmmOutputTest, ASequenceHasItsFirstClipsChannelsAndEveryWord) {
+  const ClipId englishEquals = speech::KeyClip(speech::Voice::English, 15);
+  const ClipId monoWord = speech::kFirstWordClip;  // 8-bit mono, as every readout word from there on
+  struct Case {
+    std::vector<ClipId> clips;
+    int channels;
+  };
+  const Case cases[] = {
+      {{englishEquals, monoWord}, 1},
+      {{15, monoWord}, 2},
+      {{englishEquals, 5}, 1},
+  };
+  const ClipSource clips = ModuleClips(module);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.clips));
+    calls.clear();
+    player.PlayClips(c.clips);
+    ASSERT_FALSE(calls.empty());
+    ASSERT_EQ(calls.back().flags, kMemory);
+    const WaveClip read = ReadWave(calls.back().memory);
+    EXPECT_EQ(read.channels, c.channels);
+    EXPECT_EQ(read.bitsPerSample, 16);
+    // The first clip to its last sound, then at least the sounding part of
+    // the word after it.
+    const WaveClip first = ReadWave(clips(c.clips[0]));
+    const FrameRange word = SoundingFrames(ReadWave(clips(c.clips[1])));
+    const std::size_t frames = read.samples.size() / static_cast<std::size_t>(2 * read.channels);
+    EXPECT_GE(frames, SoundingFrames(first).end + (word.end - word.first));
+  }
+  EXPECT_FALSE(playingLost);
 }
 
 TEST_F(WinmmOutputTest, ASequenceStillPlayingIsStoppedBeforeTheOutputGoes) {
