@@ -10,10 +10,10 @@ user_locale=()
 nimbrel_env=()
 probe() { env "${user_locale[@]}" wine "$bin/nimbrel_probe.exe" "$@"; }
 
-# Starts Nimbrel.exe (or the copy $1) and waits for its window: sets
-# nimbrel_pid, win_x, win_y.
+# Starts Nimbrel.exe (or the copy $1, with the arguments after it) and waits
+# for its window: sets nimbrel_pid, win_x, win_y.
 start_nimbrel() {
-  env "${user_locale[@]}" "${nimbrel_env[@]}" wine "${1:-$bin/Nimbrel.exe}" >>"$pulse_dir/nimbrel.log" 2>&1 &
+  env "${user_locale[@]}" "${nimbrel_env[@]}" wine "${1:-$bin/Nimbrel.exe}" "${@:2}" >>"$pulse_dir/nimbrel.log" 2>&1 &
   nimbrel_pid=$!
   pulse_pids+=("$nimbrel_pid")
   probe window >"$pulse_dir/window" || fail "no window appeared (see $pulse_dir/nimbrel.log)"

@@ -8,8 +8,10 @@
 #  - clicks, double clicks, presses let go elsewhere and typed keys reaching
 #    the display, which starts at x = 156;
 #  - the context menu on a right click, which presses nothing, and on the
-#    keyboard's Shift+F10 and Menu key;
+#    keyboard's Shift+F10 and Menu key, below the control in focus;
 #  - a result too long for the display in the exponent form (1E9);
+#  - results read aloud as a number, and with --voice=en the keys' and the
+#    result's English clips, never the Arabic ones;
 #  - the error box of an overflow, of a zero divisor and of an operator on
 #    the empty display,
 #    and the window going on after it;
@@ -235,24 +237,46 @@ shows 15
 sleep 3
 stop_recording
 rec=$pulse_dir/reading.raw
-# The equals clip, then its words: each found after the one before.
-find_word() {
-  local found
-  found=$(scan "$rec" find "word:$1" all "$2")
-  is "${found#* }" '>' 0.6 || fail "the word of clip $1 is not in the readout after $2 ms (best match: $found)"
-  echo "${found% *}"
-}
+# The equals clip, then fifteen, one word, خمسة عشر, not one and five.
 at15=$(find_clip "$rec" 15 300 "$from")
-at1=$(find_word 1 "$at15")
-at5=$(find_word 5 "$at1")
-is "$at5 - $at15" '<' 2500 || fail "the readout took $((${at5%.*} - ${at15%.*})) ms from equals to five"
-echo "ok: with reading on, 1 2 + 3 = sounds equals at $at15 ms, then one at $at1 ms and five at $at5 ms"
+at_fifteen=$(find_said "$rec" ar "$at15" "خمسة عشر")
+is "$at_fifteen - $at15" '<' 2500 ||
+  fail "the readout took $((${at_fifteen%.*} - ${at15%.*})) ms from equals to خمسة عشر"
+no_word "$rec" 1 "$at15" "$(now_ms "$rec")"
+echo "ok: with reading on, 1 2 + 3 = sounds equals at $at15 ms, then خمسة عشر at $at_fifteen ms, and no واحد"
 
 # Exit by the keyboard: the first item, a separator skipped, the second.
 xdotool mousemove --sync $((win_x + 250)) $((win_y + 390)) click 3
 probe menu >/dev/null || fail "no context menu after a right click"
 xdotool key Down Down Return
 ends_with_zero "the context menu's Exit"
+
+echo "-- the English voice"
+start_recording "$pulse_dir/english.raw"
+start_nimbrel "$bin/Nimbrel.exe" --voice=en --read-results
+from=$(now_ms "$pulse_dir/english.raw")
+for key in 7 plus 8; do
+  press "$key"
+  sleep 1.2
+done
+press equals
+shows 15
+sleep 3
+stop_recording
+rec=$pulse_dir/english.raw
+# The English words are short: each is matched whole, so that one ending in
+# the vowel that the next begins with is not taken for it.
+at=$from heard=()
+for clip in 63 67 64 71; do
+  at=$(find_clip "$rec" "$clip" all "$at")
+  heard+=("$clip at $at ms")
+done
+at_fifteen=$(find_said "$rec" en "$at" fifteen)
+for clip in 7 11 8 15; do no_clip "$rec" "$clip" "$from" "$(now_ms "$rec")"; done
+echo "ok: with --voice=en, 7 + 8 = sounds clips ${heard[*]}, then fifteen at $at_fifteen ms;" \
+  "no Arabic clip of these keys"
+press exit
+ends_with_zero "the Exit word"
 
 echo "-- an operator on the empty display, and the Exit word"
 start_nimbrel
@@ -274,14 +298,20 @@ shows 42
 xdotool key Delete
 shows 0
 echo "ok: typed 1 2 + 3 = shows 15, 7 x 6 Enter 42; Escape and Delete clear"
+# The focus is on the display, where it starts: its text begins at 156,75,
+# laid out 73 high, one line of the display's font, which may reach a little
+# lower.
 for key in shift+F10 Menu; do
   xdotool key "$key"
-  [[ $(probe menu) == "menu $win_x $win_y "* ]] || fail "$key did not open the context menu at the window's corner"
+  read -r _ menu_x menu_y _ < <(probe menu) || fail "$key did not open the context menu"
+  ((menu_x == win_x + 156 && menu_y >= win_y + 148 && menu_y <= win_y + 170)) ||
+    fail "$key opened the context menu at $menu_x,$menu_y, not below the display at $((win_x + 156)),$((win_y + 75))"
   xdotool key Escape
   probe nomenu || fail "Escape did not close the context menu"
 done
 shows 0
-echo "ok: Shift+F10 and the Menu key open the context menu at the window's top-left corner"
+echo "ok: Shift+F10 and the Menu key open the context menu below the display, the control in focus, at" \
+  "$((menu_x - win_x)),$((menu_y - win_y)) in the window"
 press exit
 ends_with_zero "the Exit word"
 
