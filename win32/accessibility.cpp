@@ -129,10 +129,10 @@ class FaceAccessible final : public ComObject<IAccessible, IDispatch> {
     *description = nullptr;
     const Target target = Resolve(child);
     if (FAILED(target.failure)) return target.failure;
-    const std::optional<std::wstring> news = target.control ? access_->NewsOn(*target.control) : std::nullopt;
+    const std::optional<std::string_view> news =
+        target.control ? access_->Face().NewsOn(*target.control) : std::nullopt;
     if (!news) return DISP_E_MEMBERNOTFOUND;
-    *description = NewString(news->data(), news->size());
-    return *description ? S_OK : E_OUTOFMEMORY;
+    return Text(description, *news);
   }
   HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return NoText(child, help); }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* shortcut) override {
@@ -395,7 +395,6 @@ LRESULT FaceAccess::GetObject(WPARAM wParam) {
 }
 
 void FaceAccess::FocusMoved(std::size_t control) {
-  newsOn_.reset();
   InvalidateMark();
   marked_ = control;
   InvalidateMark();
@@ -415,32 +414,25 @@ void FaceAccess::PaintMark(HDC dc) const {
 }
 
 void FaceAccess::DisplayChanged() {
-  newsOn_.reset();
   const LONG display = ChildIdOf(face::kDisplay);
   NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, window_, OBJID_CLIENT, display);
   NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window_, OBJID_CLIENT, display);
 }
 
-std::optional<std::wstring> FaceAccess::NewsOn(std::size_t control) const {
-  if (newsOn_ != control) return std::nullopt;
-  return news_;
-}
-
 void FaceAccess::Announce(std::string_view text) {
-  news_ = Wide(text);
-  newsOn_ = face_.Focus();
-  // Sent each time, whether the text changed or not.
-  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_, OBJID_CLIENT, ChildIdOf(*newsOn_));
-  RaiseNotification();
+  // The face keeps the news on the control in focus (Face::NewsOn); the
+  // event is sent each time, whether the text changed or not.
+  NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window_, OBJID_CLIENT, ChildIdOf(face_.Focus()));
+  RaiseNotification(Wide(text));
 }
 
-void FaceAccess::RaiseNotification() {
+void FaceAccess::RaiseNotification(const std::wstring& news) {
   // Only for a screen reader that runs, or that has asked the window for
   // anything: a user without one has COM and UI Automation not loaded for
   // nothing on a key's road.
   BOOL readerRuns = FALSE;
   if (!readerSeen_ && !(SystemParametersInfoW(SPI_GETSCREENREADER, 0, &readerRuns, 0) && readerRuns)) return;
-  RaiseUiaNotification(window_, news_, apartment_);
+  RaiseUiaNotification(window_, news, apartment_);
 }
 
 }  // namespace nimbrel::win32

@@ -28,8 +28,9 @@
 //    (the same result twice is news twice), and the text can differ from
 //    every name on the face ("12 plus 3"). A live region change on the
 //    display would be read as the display's name instead. The news stays
-//    until the focus moves or the display changes, so the description of a
-//    key never reads an old result.
+//    as long as the face says (Face::NewsOn: until the focus moves or the
+//    display changes), so the description of a key never reads an old
+//    result.
 //
 // COM, oleacc.dll, which hands the object out, and uiautomationcore.dll are
 // loaded from the system folder when first needed (accessibility_libraries.h),
@@ -40,7 +41,6 @@
 #include <windows.h>
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -88,16 +88,13 @@ class FaceAccess {
   face::Face& Face() const { return face_; }
   const FaceScale& Scale() const { return scale_; }
   bool HasKeyboardFocus() const { return GetFocus() == window_; }
-  // The latest news, while `control` is where the focus was when it came;
-  // nothing otherwise.
-  std::optional<std::wstring> NewsOn(std::size_t control) const;
   // Presses a hotspot soon, from the message loop.
   void QueuePress(std::size_t control) const;
 
  private:
   void InvalidateMark() const;
   LRESULT GetObject(WPARAM wParam);
-  void RaiseNotification();
+  void RaiseNotification(const std::wstring& news);
 
   HWND window_;
   face::Face& face_;
@@ -106,8 +103,6 @@ class FaceAccess {
   ComApartment apartment_;            // started for the first screen reader
   bool readerSeen_ = false;           // a client has asked the window for an object
   FaceAccessible* object_ = nullptr;  // made on the first request, one reference held
-  std::wstring news_;
-  std::optional<std::size_t> newsOn_;  // the control in focus when the news came, until it is old
 };
 
 }  // namespace nimbrel::win32
