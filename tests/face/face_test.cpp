@@ -145,7 +145,7 @@ const GestureRow kGestureRows[] = {
     {"double_click_enters_once", "down Image6 up Image6 dbl Image6 up Image6", "clip 7 | show 7"},
     {"two_clicks", "down Image6 up Image6 down Image6 up Image6", "clip 7 | show 7 | clip 7 | show 77"},
     {"taken_away", "down Image6 cancel up Image6", ""},
-    {"on_the_display_label", "down 160,100 up 160,100", ""},
+    {"on_the_display_label", "down 160,85 up 160,85", ""},
     {"on_the_bare_face", "down 480,200 up 480,200", "move window from 480,200"},
     {"off_the_face", "down 600,600 up 600,600", ""},
     {"figure_greets", "down Image1 up Image1", "clip 16"},
