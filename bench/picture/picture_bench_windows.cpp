@@ -16,7 +16,7 @@
 #include "face/layout.h"
 #include "win32/face_paint.h"
 #include "win32/png_image.h"
-#include "win32/system_library.h"
+#include "win32_system/system_library.h"
 
 namespace {
 

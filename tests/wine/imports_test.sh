@@ -5,7 +5,7 @@
 # never the compiler's runtime (libstdc++, libgcc, winpthread, libssp), which
 # a user's machine does not have, nor a system DLL outside that list
 # (winmm.dll, comctl32.dll, version.dll, uxtheme.dll...): the program loads
-# such a DLL itself from the system folder (win32/system_library.h).
+# such a DLL itself from the system folder (win32_system/system_library.h).
 #   imports_test.sh OBJDUMP NIMBREL_EXE
 set -euo pipefail
 (($# == 2)) || { echo "usage: imports_test.sh OBJDUMP NIMBREL_EXE" >&2; exit 2; }
