@@ -18,7 +18,8 @@
 namespace soak {
 
 // What a control or a typed key does, as the soak has learnt it.
-enum class Does : std::uint8_t { Nothing, Digit, Clear, Operator, Equals, Greeting, Exit };
+// Decimal and Backspace are keys of the keyboard alone.
+enum class Does : std::uint8_t { Nothing, Digit, Clear, Operator, Equals, Greeting, Exit, Decimal, Backspace };
 
 struct Calc {
   std::string display;       // empty at start
@@ -257,16 +258,16 @@ class Model {
       if (!c.box) c.exits = true;
   }
 
-  // A paste: the printable ASCII characters that type a key press it, except
-  // the clear key; the first key that fails ends the paste with its box.
+  // A paste: what types a key presses it (Pasted), except the clear key;
+  // the first key that fails ends the paste with its box.
   void Paste(std::string_view text) {
     std::vector<Calc> next;
     for (const Calc& start : cands_) {
       std::vector<Calc> road{start};
-      for (const char ch : text) {
+      for (std::size_t at = 0; at < text.size();) {
         Does does;
         char legend;
-        if (!Typed(ch, does, legend) || does == Does::Clear) continue;
+        if (!Pasted(text, at, does, legend) || does == Does::Clear) continue;
         std::vector<Calc> after;
         for (Calc c : road) {
           if (c.box) {
@@ -388,6 +389,30 @@ class Model {
     return true;
   }
 
+  // What the pasted text at `at` presses, `at` moved past it: what a typed
+  // character presses, the separator in force (the decimal key; the other
+  // of "." and "," groups digits and presses nothing, as a space), and the
+  // operators people write, × ÷ −.
+  bool Pasted(std::string_view text, std::size_t& at, Does& does, char& legend) const {
+    static constexpr struct {
+      std::string_view written;
+      char op;
+    } kWritten[] = {{"\u00D7", '*'}, {"\u00F7", '/'}, {"\u2212", '-'}};
+    for (const auto& w : kWritten) {
+      if (text.substr(at).starts_with(w.written)) {
+        at += w.written.size();
+        does = Does::Operator, legend = w.op;
+        return true;
+      }
+    }
+    const char ch = text[at++];
+    if (ch == sep_) {
+      does = Does::Decimal, legend = sep_;
+      return true;
+    }
+    return Typed(ch, does, legend);
+  }
+
  private:
   void Keep(std::vector<Calc> next) {
     cands_.clear();
@@ -428,6 +453,24 @@ class Model {
       case Does::Clear:
         c.display = "0";
         c.displayKnown = true;
+        out.push_back(c);
+        return;
+      case Does::Decimal:
+        // The separator once, on a display with room, no E and none yet; an
+        // empty display gets the zero before it. Never a box.
+        if (c.displayKnown && c.display.find(sep_) == std::string::npos && c.display.find('E') == std::string::npos &&
+            c.display.size() < kDisplayLimit) {
+          if (c.display.empty()) c.display = "0";
+          c.display += sep_;
+        }
+        out.push_back(c);
+        return;
+      case Does::Backspace:
+        // The last character goes; a display with no digit left shows 0.
+        if (c.displayKnown) {
+          if (!c.display.empty()) c.display.pop_back();
+          if (c.display.find_first_of("0123456789") == std::string::npos) c.display = "0";
+        }
         out.push_back(c);
         return;
       case Does::Operator: {

@@ -1,8 +1,10 @@
 // A long soak of the calculator as a user's mouse and keyboard meet it, on a
 // bare X server (Xvfb, no window manager), every event injected through
 // XTest: clicks on the keys and on any point of the window, double clicks,
-// slides off a key, right clicks, middle clicks and wheel turns; typed digits
-// and operators, Enter, Escape, Delete, R, P, Tab, Shift+Tab and Space; the
+// slides off a key and from the face's picture, which drag the window (the
+// soak follows it, and drags it home again), right clicks, middle clicks and
+// wheel turns; typed digits and operators, the separators, Backspace, Enter,
+// Escape, Delete, R, P, Tab, Shift+Tab and Space; the
 // context menu opened by a right click, the Menu key and Shift+F10, each of
 // its items chosen by the mouse or the keys, or escaped; copies (Ctrl+C,
 // Ctrl+Insert) and pastes (Ctrl+V, Shift+Insert) of every kind of clipboard,
@@ -58,6 +60,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -68,6 +71,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -106,8 +110,7 @@ class Random {
   int Between(int low, int high) { return low + Pick(high - low + 1); }
   bool Chance(double p) { return static_cast<double>(Next() >> 11) * 0x1.0p-53 < p; }
   // An index drawn by weight.
-  template <std::size_t N>
-  int Weighted(const int (&weights)[N]) {
+  int Weighted(std::span<const int> weights) {
     int total = 0;
     for (const int w : weights) total += w;
     int pick = Pick(total);
@@ -292,9 +295,31 @@ struct Reading {
   std::string text;
 };
 
-// The context menu's items, separators aside: About, Exit, Read results
-// aloud, and the three paces of reading.
-constexpr int kMenuItems = 6;
+// The context menu's items, separators aside, in its order (face/layout.h):
+// About, Exit, Read results aloud, the three paces, the two ways of reading
+// numbers and the two voices. A separator's command is CommandKind::None,
+// written {} here, where Xlib's macro None stands for it.
+constexpr bool Separator(const layout::MenuItem& item) { return item.command.kind == layout::CommandKind{}; }
+constexpr int kMenuItems = [] {
+  int n = 0;
+  for (const layout::MenuItem& item : layout::kMenu) n += Separator(item) ? 0 : 1;
+  return n;
+}();
+constexpr const layout::MenuItem& MenuItemAt(int item) {
+  for (const layout::MenuItem& entry : layout::kMenu) {
+    if (Separator(entry)) continue;
+    if (item-- == 0) return entry;
+  }
+  throw "no such menu item";
+}
+constexpr int MenuItemOf(layout::CommandKind kind) {
+  for (int item = 0; item < kMenuItems; ++item)
+    if (MenuItemAt(item).command.kind == kind) return item;
+  throw "no menu item has this command";
+}
+constexpr int kMenuExit = MenuItemOf(layout::CommandKind::Exit);
+// What a menu event does: one of the items, or Escape, or a click off it.
+constexpr int kMenuEscape = kMenuItems, kMenuOutside = kMenuItems + 1, kMenuChoices = kMenuItems + 2;
 
 class Soak {
  public:
@@ -346,6 +371,7 @@ class Soak {
   void ClickEvent(Random& r);
   void DoubleEvent(Random& r);
   void SlideEvent(Random& r);
+  void FollowWindow(const Control* pressed, Point grabbed);
   void MenuEvent(Random& r, int how);
   void TypeEvent(Random& r);
   void PasteEvent(Random& r);
@@ -414,6 +440,7 @@ class Soak {
   bool reading_ = false;               // the menu's check item
   bool learnt_ = false;
   Point origin_{layout::kFormLeft, layout::kFormTop};
+  Point home_ = origin_;  // where the window was shown
   Point pointer_{0, 0};
   std::deque<std::string> recent_;
   std::string current_;  // the event under way
@@ -461,8 +488,9 @@ class Soak {
   // Counts.
   long exits_ = 0, crashes_ = 0, hangs_ = 0, unexpectedExits_ = 0, exitsIgnored_ = 0, startFailures_ = 0;
   long boxesSeen_ = 0, boxesAnswered_ = 0, boxesStuck_ = 0, boxesExpected_ = 0;
-  long menusSeen_ = 0, menusMissing_ = 0, menusStuck_ = 0, menuChoices_[8]{};
+  long menusSeen_ = 0, menusMissing_ = 0, menusStuck_ = 0, menuChoices_[kMenuChoices]{};
   long reads_ = 0, readsFailed_ = 0, wrongDisplays_ = 0, wrongBoxes_ = 0, forks_ = 0;
+  long windowMoves_ = 0;
   long pastes_[static_cast<int>(Clip::Count)]{};
   long kinds_[16]{};
   long sanitizer_ = 0;
@@ -772,6 +800,47 @@ void Soak::SlideEvent(Random& r) {
   }
   Button(1, false);
   LeftRelease(hit, how, to);
+  FollowWindow(hit, from);
+}
+
+// A press on the face's picture alone drags the window, as a title bar
+// does. A label is as wide as its text, so the soak cannot tell before a
+// slide whether it began on the picture: it looks where the window went. A
+// slide that began on a key, the figure or the Exit word must leave it
+// where it was. A moved window is dragged home again, as a user would, from
+// the point of the picture the slide took it by (`grabbed`), which is on the
+// screen under the pointer, so that the whole face is within reach again.
+void Soak::FollowWindow(const Control* pressed, Point grabbed) {
+  Rect r;
+  if (!app_ || !main_ || !Ping(1000) || !Geometry(main_, r) || (r.x == origin_.x && r.y == origin_.y)) return;
+  ++windowMoves_;
+  if (pressed) {
+    Note("the window moved after " + current_ + ", which began on " +
+         std::string(layout::kStoredOrder[pressed->stored].name));
+  }
+  origin_ = {r.x, r.y};
+  if (origin_.x == home_.x && origin_.y == home_.y) return;
+  const Point from = Screen(grabbed), to{home_.x + grabbed.x, home_.y + grabbed.y};
+  // Held a moment at each end, as a hand does, so that the platform's own
+  // move has begun before the pointer goes and has seen it arrive.
+  Move(from);
+  LeftPress(from, false);
+  Button(1, true);
+  SleepMs(150);
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    Move({from.x + (to.x - from.x) * i / kSteps, from.y + (to.y - from.y) * i / kSteps});
+    SleepMs(15);
+  }
+  SleepMs(150);
+  Button(1, false);
+  if (!Ping(1000) || !Geometry(main_, r)) return;
+  origin_ = {r.x, r.y};
+  if (origin_.x != home_.x || origin_.y != home_.y) {
+    Note("dragged by its picture from " + std::to_string(from.x) + "," + std::to_string(from.y) + " to " +
+         std::to_string(to.x) + "," + std::to_string(to.y) + ", the window went to " + std::to_string(r.x) + "," +
+         std::to_string(r.y) + ", not home to " + std::to_string(home_.x) + "," + std::to_string(home_.y));
+  }
 }
 
 // The menu: opened by a right click (`how` 0), a right double click (1) or a
@@ -780,8 +849,20 @@ void Soak::SlideEvent(Random& r) {
 void Soak::MenuEvent(Random& r, int how) {
   const Point f = r.Chance(0.5) ? SomeKeyPoint(r) : SomeFacePoint(r);
   const Point s = Screen(f);
-  // About, Exit, Read results aloud, Escape, outside, then the three paces.
-  static const int choiceWeights[] = {20, 0, 20, 35, 25, 5, 5, 5};
+  // About and Read results aloud often, each other setting now and then,
+  // Exit never (ExitEvent plans it); Escape and a click off the menu most.
+  static const auto choiceWeights = [] {
+    std::array<int, kMenuChoices> w{};
+    for (int item = 0; item < kMenuItems; ++item) {
+      const layout::CommandKind kind = MenuItemAt(item).command.kind;
+      w[item] = kind == layout::CommandKind::Exit                                                     ? 0
+                : kind == layout::CommandKind::Greeting || kind == layout::CommandKind::ToggleReading ? 20
+                                                                                                      : 5;
+    }
+    w[kMenuEscape] = 35;
+    w[kMenuOutside] = 25;
+    return w;
+  }();
   const int choice = r.Weighted(choiceWeights);
   const bool byKeys = r.Chance(0.4);
   const bool menuKey = r.Chance(0.5);
@@ -837,24 +918,23 @@ void Soak::MenuEvent(Random& r, int how) {
     Type(XK_Escape);
     WaitGone(menu, 3000);
   }
-  if (choice == 2) reading_ = !reading_;
+  if (choice < kMenuItems && MenuItemAt(choice).command.kind == layout::CommandKind::ToggleReading)
+    reading_ = !reading_;
 }
 
 void Soak::ChooseInMenu(Window menu, int choice, bool byKeys, Random& r) {
   Rect m;
   if (!Geometry(menu, m)) return;
-  if (choice == 3) {
+  if (choice == kMenuEscape) {
     Type(XK_Escape);
     return;
   }
-  if (choice == 4) {
+  if (choice == kMenuOutside) {
     // Off the menu and off the window, where a click does nothing else.
     Press(1, {r.Between(0, 200), r.Between(0, 100)}, r.Between(1, 4));
     return;
   }
-  // The items in the menu's order: About, Exit, Read results aloud, then
-  // the paces (choices 5 to 7).
-  const int item = choice < 3 ? choice : choice - 2;
+  const int item = choice;
   if (!byKeys) {
     const auto [top, bottom] = bands_[item];
     const Point at{m.x + m.w / 2 + r.Between(-m.w / 4, m.w / 4), m.y + (top + bottom) / 2 + r.Between(-1, 1)};
@@ -913,8 +993,8 @@ int Soak::ActiveItem(Window menu) {
 
 void Soak::TypeEvent(Random& r) {
   PointerIntoWindow();
-  enum { Digit, Operator, Enter, Equal, Clear, ReadKey, Tab, Space, Stray, Count };
-  static const int weights[] = {34, 16, 6, 3, 5, 3, 12, 9, 3};
+  enum { Digit, Operator, Enter, Equal, Clear, ReadKey, Tab, Space, Separator, Backspace, Stray, Count };
+  static const int weights[] = {34, 16, 6, 3, 5, 3, 12, 9, 4, 3, 3};
   static_assert(sizeof weights / sizeof weights[0] == Count);
   const int kind = r.Weighted(weights);
   switch (kind) {
@@ -983,11 +1063,26 @@ void Soak::TypeEvent(Random& r) {
       if (c) model_.Key(c->does, c->legend);
       return;
     }
+    case Separator: {
+      // Either mark, and the keypad's, types the separator in force.
+      static const KeySym keys[] = {XK_period, XK_comma, XK_KP_Decimal};
+      const KeySym key = keys[r.Pick(3)];
+      current_ = std::string("type ") + XKeysymToString(key);
+      Type(key);
+      model_.Key(Does::Decimal, model_.Separator());
+      return;
+    }
+    case Backspace:
+      current_ = "type BackSpace";
+      Type(XK_BackSpace);
+      model_.Key(Does::Backspace, 0);
+      return;
     case Stray: {
-      // Keys that mean nothing here, alone or with Ctrl.
-      static const KeySym keys[] = {XK_a, XK_q, XK_BackSpace, XK_Home, XK_period, XK_comma, XK_5, XK_plus, XK_z};
+      // Keys that mean nothing here, alone or with Ctrl; those that type
+      // (Backspace, the separators) only with Ctrl.
+      static const KeySym keys[] = {XK_a, XK_q, XK_Home, XK_BackSpace, XK_period, XK_comma, XK_5, XK_plus, XK_z};
       const int i = r.Pick(9);
-      const bool control = i >= 6 || r.Chance(0.2);
+      const bool control = i >= 3 || r.Chance(0.2);
       current_ = std::string("stray ") + (control ? "ctrl+" : "") + XKeysymToString(keys[i]);
       Type(keys[i], false, control);
       return;
@@ -1021,9 +1116,10 @@ void Soak::PasteEvent(Random& r) {
       text = RandomText(r, "0123456789+-*/=xX abc.,\n\t()%^", r.Between(2000, 60000));
       break;
     case Clip::Unicode: {
-      static const char* const pieces[] = {"٣", "٤", "١٢", "حول", "خروج", "😀", "🧮", "é", "∑", "½", "1",
-                                           "2", "+", "=",  "7",   "*",    "-", "0",    "x", " ", "۵", "\u200f"};
-      for (int i = r.Between(1, 30); i > 0; --i) text += pieces[r.Pick(22)];
+      static const char* const pieces[] = {"٣", "٤", "١٢", "حول",    "خروج", "😀", "🧮", "é", "∑",
+                                           "½", "1", "2",  "+",      "=",    "7", "*",    "-", "0",
+                                           "x", " ", "۵",  "\u200f", "×",    "÷", "−"};
+      for (int i = r.Between(1, 30); i > 0; --i) text += pieces[r.Pick(static_cast<int>(std::size(pieces)))];
       break;
     }
     case Clip::Controls: {
@@ -1157,9 +1253,9 @@ void Soak::ExitEvent(Random& r) {
       Note("no menu after " + current_);
       return;
     }
-    ++menuChoices_[1];
+    ++menuChoices_[kMenuExit];
     SleepMs(r.Between(80, 120));
-    ChooseInMenu(menu, 1, byKeys, r);
+    ChooseInMenu(menu, kMenuExit, byKeys, r);
     model_.Key(Does::Exit, 0);
     ExpectExit("Exit in the menu");
   }
@@ -1711,6 +1807,7 @@ bool Soak::StartProgram() {
   }
   Rect r;
   if (Geometry(main_, r)) origin_ = {r.x, r.y};
+  home_ = origin_;
   // The window takes input once it has painted and answers.
   for (int i = 0; i < 100 && app_; ++i) {
     if (Ping(200)) break;
@@ -2120,11 +2217,13 @@ void Soak::Summary() {
               reads_, readsFailed_, fetchesAgain_, wrongDisplays_, wrongBoxes_, forks_);
   std::printf("  error boxes %ld (expected and answered %ld, answered %ld, stuck %ld)\n", boxesSeen_, boxesExpected_,
               boxesAnswered_, boxesStuck_);
-  std::printf(
-      "  menus opened %ld, missing %ld, stuck %ld; chosen: about %ld exit %ld read-results %ld escape %ld "
-      "outside %ld paces %ld %ld %ld\n",
-      menusSeen_, menusMissing_, menusStuck_, menuChoices_[0], menuChoices_[1], menuChoices_[2], menuChoices_[3],
-      menuChoices_[4], menuChoices_[5], menuChoices_[6], menuChoices_[7]);
+  std::printf("  menus opened %ld, missing %ld, stuck %ld; chosen:", menusSeen_, menusMissing_, menusStuck_);
+  for (int item = 0; item < kMenuItems; ++item) {
+    const std::string_view name = MenuItemAt(item).spokenName;
+    std::printf("%s %.*s %ld", item == 0 ? "" : ",", static_cast<int>(name.size()), name.data(), menuChoices_[item]);
+  }
+  std::printf(", escape %ld, outside %ld\n", menuChoices_[kMenuEscape], menuChoices_[kMenuOutside]);
+  std::printf("  window moves by a slide on the picture %ld\n", windowMoves_);
   std::printf("  exits %ld (unexpected %ld, exit ignored %ld), crashes %ld, hangs %ld, start failures %ld\n", exits_,
               unexpectedExits_, exitsIgnored_, crashes_, hangs_, startFailures_);
   if (!o_.probe.empty()) {
