@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# How the calculator reads a result out at each reading pace, heard at the
-# sink of a private sound server (PulseAudio, or PipeWire with
-# NIMBREL_SOUND_SERVER=pipewire) from the real window on a private X server:
-# from the end of the equals word to the first digit, the silence between
-# words, and the time to read nine digits. Medians and 95th percentiles over
-# RUNS readouts at each pace, then each faster pace's nine digits against the
-# normal pace's, measured in the same run.
+# How the calculator reads a result out, heard at the sink of a private sound
+# server (PulseAudio, or PipeWire with NIMBREL_SOUND_SERVER=pipewire) from the
+# real window on a private X server: 246913578 read as a number and digit by
+# digit, in the Arabic voice and the English one, at each reading pace. For
+# each: from the end of the equals word to the first word, the silence between
+# words, and the readout from its first sound to its last, against its budget
+# at the fastest pace. Medians and 95th percentiles over RUNS readouts, then
+# each faster pace's readout against the normal pace's, measured in the same
+# run.
 #   bench/sound/readout_bench.sh [BUILD_DIR [RUNS [PACE...]]]
-# PACE is normal, fast or fastest; all three unless named. With
+# PACE is normal, fast or fastest; all three unless named. READOUT_VOICES
+# (ar en) and READOUT_NUMBERS (words digits) choose fewer. With
 # READOUT_EDITION=windows it reads with the Windows edition,
 # BUILD_DIR/windows/bin/Nimbrel.exe, under Wine in a fresh prefix of its own.
 set -euo pipefail
@@ -16,12 +19,19 @@ build=$(cd "${1:-$here/../../build}" && pwd)
 runs=${2:-10}
 paces=("${@:3}")
 ((${#paces[@]})) || paces=(normal fast fastest)
+read -r -a voices <<<"${READOUT_VOICES:-ar en}"
+read -r -a ways <<<"${READOUT_NUMBERS:-words digits}"
 edition=${READOUT_EDITION:-linux}
 source "$here/../../tests/sound/pulse_lib.sh"
 scan_tool=$build/bin/clip_scan
-fitter=$build/bin/clip_fitter
 for pace in "${paces[@]}"; do
   [[ $pace == @(normal|fast|fastest) ]] || { echo "readout_bench: pace \"$pace\" is not normal, fast or fastest" >&2; exit 2; }
+done
+for voice in "${voices[@]}"; do
+  [[ $voice == @(ar|en) ]] || { echo "readout_bench: voice \"$voice\" is not ar or en" >&2; exit 2; }
+done
+for way in "${ways[@]}"; do
+  [[ $way == @(words|digits) ]] || { echo "readout_bench: \"$way\" is not words or digits" >&2; exit 2; }
 done
 case $edition in
   linux)
@@ -38,13 +48,18 @@ case $edition in
   *) echo "READOUT_EDITION is \"$edition\": it must be linux or windows" >&2; exit 2 ;;
 esac
 
-# Starts the calculator reading results at `pace` and waits for its window.
+# The readout's budget at the fastest pace, in ms: as a number, by voice;
+# digit by digit, nine digits in two seconds.
+declare -A budget=([ar words]=3000 [en words]=2500 [ar digits]=2000 [en digits]=2000)
+declare -A way_name=([words]="as a number" [digits]="digit by digit")
+
+# Starts the calculator with the arguments given and waits for its window.
 start_reading() {
   if [[ $edition == linux ]]; then
-    start_calculator "$build/bin/nimbrel" "--read-results=$1"
+    start_calculator "$build/bin/nimbrel" "$@"
     return
   fi
-  wine "$build/windows/bin/Nimbrel.exe" "--read-results=$1" >>"$pulse_dir/calculator.log" 2>&1 &
+  wine "$build/windows/bin/Nimbrel.exe" "$@" >>"$pulse_dir/calculator.log" 2>&1 &
   calculator_pid=$!
   pulse_pids+=("$calculator_pid")
   # The window is Wine's, not the launcher's: found by its title.
@@ -69,62 +84,75 @@ stats() {  # label values...: median and 95th percentile
 }
 median() { printf '%s\n' "$@" | sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'; }
 
-echo "sound server: ${NIMBREL_SOUND_SERVER:-pulseaudio}, edition: $edition"
-declare -A nine_digits
-# Long enough for equals and nine digits at each pace.
-declare -A read_seconds=([normal]=9 [fast]=6 [fastest]=4)
-for pace in "${paces[@]}"; do
-  # The digits' clips at this pace; equals is said at its own.
-  declare -A clip_of=()
-  for digit in 1 2 3 4 5 6 7 8 9; do
-    read -r fast fastest < <("$fitter" --paced "$digit")
-    case $pace in
-      normal) clip_of[$digit]=$digit ;;
-      fast) clip_of[$digit]=$fast ;;
-      fastest) clip_of[$digit]=$fastest ;;
-    esac
-  done
-  start_reading "$pace"
-  sleep 1
-  rec=$pulse_dir/readout-$pace.raw
-  start_recording "$rec"
-  # 123456789, then = with nothing pending reads 0; + and = give 123456789 + 0.
-  for key in 1 2 3 4 5 6 7 8 9; do click "$key"; sleep 0.8; done
-  click plus
-  sleep 1
-  first_gaps=() word_gaps=() totals=()
-  for ((run = 0; run < runs; run++)); do
-    click clear
-    for key in 1 2 3 4 5 6 7 8 9; do click "$key"; done  # the last clip cuts the ones before
-    sleep 1.2
-    from=$(now_ms "$rec")
-    click equals  # 123456789 + 123456789 = 246913578, read out
-    sleep "${read_seconds[$pace]}"
-    at15=$(find_word "$rec" 15 "$from")
-    previous_end=$(calc "$at15 + $(len 15)")
-    first=
-    for digit in 2 4 6 9 1 3 5 7 8; do
-      clip=${clip_of[$digit]}
-      at=$(find_word "$rec" "$clip" "$previous_end")
-      gap=$(calc "$at - $previous_end")
-      if [[ -z $first ]]; then first=$at; first_gaps+=("$gap"); else word_gaps+=("$gap"); fi
-      previous_end=$(calc "$at + $(len "$clip")")
-    done
-    totals+=("$(calc "$previous_end - $first")")
-  done
-  stop_recording
-  stop_reading
+echo "sound server: ${NIMBREL_SOUND_SERVER:-pulseaudio}, edition: $edition, $runs runs each"
+declare -A readout
+# Long enough for equals and the longest readout at each pace.
+declare -A read_seconds=([normal]=14 [fast]=9 [fastest]=6)
+for voice in "${voices[@]}"; do
+  # Equals is said in the voice, at its own pace.
+  case $voice in
+    ar) equals=15 ;;
+    en) equals=71 ;;
+  esac
+  for way in "${ways[@]}"; do
+    for pace in "${paces[@]}"; do
+      read -r -a clips <<<"$(scan readout "$voice" "$way" "$pace" 246913578)"
+      start_reading "--read-results=$pace" "--voice=$voice" "--numbers=$way"
+      sleep 1
+      rec=$pulse_dir/readout-$voice-$way-$pace.raw
+      start_recording "$rec"
+      # 123456789, then + keeps it for every = that follows.
+      for key in 1 2 3 4 5 6 7 8 9; do click "$key"; sleep 0.8; done
+      click plus
+      sleep 1
+      first_gaps=() word_gaps=() totals=()
+      for ((run = 0; run < runs; run++)); do
+        click clear
+        for key in 1 2 3 4 5 6 7 8 9; do click "$key"; done  # the last clip cuts the ones before
+        sleep 1.2
+        from=$(now_ms "$rec")
+        click equals  # 123456789 + 123456789 = 246913578, read out
+        sleep "${read_seconds[$pace]}"
+        at_equals=$(find_word "$rec" "$equals" "$from")
+        previous_end=$(calc "$at_equals + $(len "$equals")")
+        first=
+        for clip in "${clips[@]}"; do
+          at=$(find_word "$rec" "$clip" "$previous_end")
+          gap=$(calc "$at - $previous_end")
+          if [[ -z $first ]]; then first=$at; first_gaps+=("$gap"); else word_gaps+=("$gap"); fi
+          previous_end=$(calc "$at + $(len "$clip")")
+        done
+        totals+=("$(calc "$previous_end - $first")")
+      done
+      stop_recording
+      stop_reading
 
-  echo "pace: $pace"
-  stats "  end of the equals word -> first digit" "${first_gaps[@]}"
-  stats "  end of a word -> the next" "${word_gaps[@]}"
-  stats "  nine digits, first sound to last" "${totals[@]}"
-  nine_digits[$pace]=$(median "${totals[@]}")
+      echo "voice: $voice, ${way_name[$way]}, pace: $pace (${#clips[@]} words)"
+      stats "  end of the equals word -> first word" "${first_gaps[@]}"
+      stats "  end of a word -> the next" "${word_gaps[@]}"
+      stats "  246913578, first sound to last" "${totals[@]}"
+      readout[$voice $way $pace]=$(median "${totals[@]}")
+    done
+  done
 done
 
-if [[ -n ${nine_digits[normal]:-} ]]; then
-  for pace in fast fastest; do
-    [[ -n ${nine_digits[$pace]:-} ]] || continue
-    printf '%-44s %.3f of normal\n' "nine digits at $pace (median)" "$(calc "${nine_digits[$pace]} / ${nine_digits[normal]}")"
+echo "summary (medians, first sound to last)"
+for voice in "${voices[@]}"; do
+  for way in "${ways[@]}"; do
+    for pace in "${paces[@]}"; do
+      line=$(printf '  %-2s %-15s %-8s %7.1f ms' "$voice" "${way_name[$way]}" "$pace" "${readout[$voice $way $pace]}")
+      if [[ -n ${readout[$voice $way normal]:-} && $pace != normal ]]; then
+        line+=$(printf '   %.3f of normal' "$(calc "${readout[$voice $way $pace]} / ${readout[$voice $way normal]}")")
+      fi
+      if [[ $pace == fastest ]]; then
+        limit=${budget[$voice $way]}
+        if is "${readout[$voice $way $pace]}" '<=' "$limit"; then
+          line+="   within the budget of $limit ms"
+        else
+          line+="   OVER the budget of $limit ms"
+        fi
+      fi
+      echo "$line"
+    done
   done
-fi
+done
