@@ -8,8 +8,9 @@ using Words = std::vector<const Word*>;
 
 constexpr Meaning Offset(Meaning first, int by) { return static_cast<Meaning>(static_cast<int>(first) + by); }
 
-// Arabic, as a number standing alone. Every part joins the one before it
-// with و, which the part's first word carries.
+// Arabic, as a number standing alone. Every term (a group, its hundreds, its
+// units, its tens) joins the one before it with و, which the term's first
+// word carries.
 class Arabic {
  public:
   explicit Arabic(Words& out) : out_(out) {}
@@ -21,7 +22,10 @@ class Arabic {
     }
     if (const long millions = n / 1'000'000) Group(millions, kMillion);
     if (const long thousands = n / 1000 % 1000) Group(thousands, kThousand);
-    if (const long rest = n % 1000) Below1000(rest);
+    if (const long rest = n % 1000) {
+      NextTerm();
+      Below1000(rest);
+    }
   }
 
  private:
@@ -32,20 +36,20 @@ class Arabic {
   static constexpr Scale kThousand{M::Thousand, M::TwoThousand, M::Thousands, M::ThousandAfterCount};
   static constexpr Scale kMillion{M::Million, M::TwoMillion, M::Millions, M::MillionAfterCount};
 
-  // The next word; the first of a part after another part takes و.
+  // The next word; the first of a term after another term takes و.
   void Say(Meaning m) {
     out_.push_back(&WordOf(Voice::Arabic, m, joinNext_));
     joinNext_ = false;
     started_ = true;
   }
-  void NextPart() { joinNext_ = started_; }
+  void NextTerm() { joinNext_ = started_; }
 
   static Meaning HundredOf(long h) { return Offset(M::OneHundred, static_cast<int>(h) - 1); }
 
   // A count of thousands or millions, 1 to 999, and the scale's form for it.
   void Group(long g, const Scale& scale) {
     const long hundreds = g / 100, last = g % 100;
-    NextPart();
+    NextTerm();
     if (g == 1) {
       Say(scale.one);
     } else if (g == 2) {
@@ -57,34 +61,34 @@ class Arabic {
       // 101000: مئة ألف و ألف; 202000: مئتا ألف و ألفان.
       Say(hundreds == 2 ? M::TwoHundredBefore : HundredOf(hundreds));
       Say(scale.one);
-      NextPart();
+      NextTerm();
       Say(last == 1 ? scale.one : scale.two);
     } else {
-      Below1000(g, /*part=*/false);
+      Below1000(g);
       Say(last <= 10 ? scale.plural : scale.afterCount);
     }
   }
 
-  // 1 to 999: the hundreds, then the units before the tens.
-  void Below1000(long n, bool part = true) {
-    if (part) NextPart();
+  // 1 to 999, as the term begun: the hundreds, then the units before the
+  // tens.
+  void Below1000(long n) {
     const long hundreds = n / 100, last = n % 100;
     if (hundreds != 0) Say(HundredOf(hundreds));
     if (last == 0) return;
-    if (hundreds != 0) NextPart();
+    if (hundreds != 0) NextTerm();
     if (last <= 19) {
       Say(Offset(M::Zero, static_cast<int>(last)));
     } else {
       if (last % 10 != 0) {
         Say(Offset(M::Zero, static_cast<int>(last % 10)));
-        NextPart();
+        NextTerm();
       }
       Say(Offset(M::Twenty, static_cast<int>(last / 10) - 2));
     }
   }
 
   Words& out_;
-  bool started_ = false;  // the number has a word: the next part is joined
+  bool started_ = false;  // the number has a word: the next term is joined
   bool joinNext_ = false;
 };
 

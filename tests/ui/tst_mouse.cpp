@@ -294,22 +294,18 @@ void TestMouse::menuKeyOpensMenuAtTheFocus() {
   QFETCH(int, key);
   QFETCH(Qt::KeyboardModifiers, modifiers);
   FormFixture f;
-  QPoint openedAt;
-  f.ExpectPopup([&](QMenu* menu) {
-    openedAt = menu->pos();
-    menu->close();
-  });
-  QTest::keyClick(f.form.get(), Qt::Key(key), modifiers);
-  QTRY_VERIFY(f.expectationsMet());
-  QCOMPARE(openedAt, BelowTheFocus(f));
-  QTest::keyClick(f.form.get(), Qt::Key_Tab);  // on the key one
-  f.ExpectPopup([&](QMenu* menu) {
-    openedAt = menu->pos();
-    menu->close();
-  });
-  QTest::keyClick(f.form.get(), Qt::Key(key), modifiers);
-  QTRY_VERIFY(f.expectationsMet());
-  QCOMPARE(openedAt, BelowTheFocus(f));
+  // On the display, where the focus starts, then on the key one.
+  for (const bool tabbed : {false, true}) {
+    if (tabbed) QTest::keyClick(f.form.get(), Qt::Key_Tab);
+    QPoint openedAt;
+    f.ExpectPopup([&](QMenu* menu) {
+      openedAt = menu->pos();
+      menu->close();
+    });
+    QTest::keyClick(f.form.get(), Qt::Key(key), modifiers);
+    QTRY_VERIFY(f.expectationsMet());
+    QCOMPARE(openedAt, BelowTheFocus(f));
+  }
   QCOMPARE(f.form->Face().Focus(), nimbrel::face::FindStored("Image33"));
 }
 
