@@ -38,9 +38,11 @@ class ClipOutput {
   virtual ~ClipOutput() = default;
 
   // Cuts whatever this output is playing and starts `sound` from its
-  // beginning. Returns at once; the sound plays on in the background.
+  // beginning. Returns at once; the sound plays on in the background. A cut
+  // sound fades out over a few milliseconds (fade.h) rather than stop on a
+  // sample, which is heard as a click; the new one does not wait for it.
   virtual void Play(const ClipSound& sound) = 0;
-  // Cuts whatever this output is playing.
+  // Cuts whatever this output is playing, as Play does.
   virtual void Stop() = 0;
 };
 

@@ -32,10 +32,12 @@ namespace nimbrel {
   X(pa_stream_disconnect)          \
   X(pa_stream_drain)               \
   X(pa_stream_get_state)           \
+  X(pa_stream_get_timing_info)     \
   X(pa_stream_new_with_proplist)   \
   X(pa_stream_set_state_callback)  \
   X(pa_stream_set_write_callback)  \
   X(pa_stream_unref)               \
+  X(pa_stream_update_timing_info)  \
   X(pa_stream_write)               \
   X(pa_threaded_mainloop_free)     \
   X(pa_threaded_mainloop_get_api)  \

@@ -1,6 +1,7 @@
 #include "sound/pulse_output.h"
 
 #include <sys/eventfd.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "sound/fade.h"
 #include "sound/pulse_library.h"
 #include "sound/wave.h"
 
@@ -23,10 +25,20 @@ namespace {
 
 // The latency the server is asked to keep between a stream and the sink:
 // small, so that the first sample is heard right after the click and a cut
-// clip falls silent at once. A clip is short and already in memory, so the
+// clip falls silent soon after. A clip is short and already in memory, so the
 // whole of it goes to the server as soon as its stream is up: a busy machine
 // that keeps this process from running for a moment leaves no gap in a word.
 constexpr pa_usec_t kBufferAhead = 80 * PA_USEC_PER_MSEC;
+
+// A clip cut while it plays fades out (fade.h) from this far past where the
+// server was reading it when asked: far enough that the faded frames are in
+// place before the server reads that far, whether it mixes ahead and can go
+// back (PulseAudio) or hands on what it has read at once (PipeWire), so that
+// the fade follows on the very frame heard before it.
+constexpr pa_usec_t kFadeLead = 20 * PA_USEC_PER_MSEC;
+// How long after the fade should have been heard a cut stream is let go, in
+// case the server is slow to say it has drained.
+constexpr pa_usec_t kFadeGrace = 50 * PA_USEC_PER_MSEC;
 
 constexpr char kAppName[] = "Nimbrel";
 constexpr char kAppId[] = "nimbrel";
@@ -70,13 +82,20 @@ class PulseOutput::Loop {
   static void OnWrite(pa_stream* stream, std::size_t bytes, void* self);
   static void OnDrained(pa_stream* stream, int success, void* self);
   static void OnDroppedStreamState(pa_stream* stream, void* self);
+  struct Fading;
+  static void OnCutTiming(pa_stream* stream, int success, void* self);
+  static void OnFaded(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* fading);
 
   void TakeRequest();
   void Connect();
   void StartStream();
   bool WriteInPlace();
   bool WriteWidened();
+  void CutStream();
   void DropStream();
+  void Disconnect(pa_stream* stream);
+  Fading* FadingOf(pa_stream* stream);
+  void EndFading(Fading* fading);
   void DropContext();
 
   std::mutex requestMutex_;
@@ -98,7 +117,21 @@ class PulseOutput::Loop {
   std::shared_ptr<const std::vector<unsigned char>> owner_;  // of samples_, when not the program's own
   bool widen_ = false;                                       // 8-bit samples, sent as 16-bit ones
   std::size_t channels_ = 0;
+  int rate_ = 0;
   std::size_t written_ = 0;  // bytes of samples_
+  // Streams cut while they played, falling silent before they go.
+  struct Fading {
+    Loop* loop;
+    pa_stream* stream;
+    std::span<const unsigned char> samples;
+    std::shared_ptr<const std::vector<unsigned char>> owner;
+    bool widen;
+    std::size_t channels;
+    int rate;
+    std::size_t end;  // bytes the server holds of it, as 16-bit samples
+    pa_time_event* timer = nullptr;
+  };
+  std::vector<std::unique_ptr<Fading>> fading_;
   // Streams let go before the server had set them up; each goes once it has.
   std::vector<pa_stream*> dropping_;
 };
@@ -171,7 +204,7 @@ void PulseOutput::Loop::TakeRequest() {
     requested_ = false;
     waiting_ = std::exchange(request_, std::nullopt);
   }
-  DropStream();  // the newest click wins
+  CutStream();  // the newest click wins
   if (!waiting_) return;
   // A connection that failed or was lost is made again, so sound comes back
   // with the next click once the server does.
@@ -248,6 +281,7 @@ void PulseOutput::Loop::StartStream() {
   owner_ = sound.owner;
   widen_ = widen;
   channels_ = format.channels;
+  rate_ = sound.sampleRate;
   written_ = 0;
   lib_.pa_stream_set_write_callback(stream_, OnWrite, this);
 
@@ -311,10 +345,113 @@ bool PulseOutput::Loop::WriteWidened() {
 }
 
 void PulseOutput::Loop::OnDrained(pa_stream* stream, int, void* self) {
-  // The clip has run out. Letting the stream go leaves the server nothing of
-  // ours to mix, and the loop sleeps until the next click.
+  // The clip has run out, or has faded out. Letting the stream go leaves the
+  // server nothing of ours to mix, and the loop sleeps until the next click.
   auto* loop = static_cast<Loop*>(self);
-  if (stream == loop->stream_) loop->DropStream();
+  if (stream == loop->stream_) {
+    loop->DropStream();
+    return;
+  }
+  if (Fading* fading = loop->FadingOf(stream)) loop->EndFading(fading);
+}
+
+PulseOutput::Loop::Fading* PulseOutput::Loop::FadingOf(pa_stream* stream) {
+  for (const auto& fading : fading_) {
+    if (fading->stream == stream) return fading.get();
+  }
+  return nullptr;
+}
+
+// A stream still being set up has played nothing yet and simply goes; one
+// that plays is kept until the server says where it reads, so that its clip
+// can fade out from there (OnCutTiming).
+void PulseOutput::Loop::CutStream() {
+  if (!stream_) return;
+  if (written_ == 0 || lib_.pa_stream_get_state(stream_) != PA_STREAM_READY) {
+    DropStream();
+    return;
+  }
+  auto fading = std::make_unique<Fading>(
+      Fading{this, stream_, samples_, owner_, widen_, channels_, rate_, widen_ ? 2 * written_ : written_});
+  lib_.pa_stream_set_write_callback(stream_, nullptr, nullptr);
+  pa_operation* op = lib_.pa_stream_update_timing_info(stream_, OnCutTiming, this);
+  if (!op) {
+    DropStream();
+    return;
+  }
+  lib_.pa_operation_unref(op);
+  stream_ = nullptr;
+  samples_ = {};
+  owner_.reset();
+  widen_ = false;
+  fading_.push_back(std::move(fading));
+}
+
+// The server's answer: the frames from a little past where it reads are
+// replaced by the same frames fading out, and everything after them by
+// silence. Without an answer the stream goes at once, as it always could.
+void PulseOutput::Loop::OnCutTiming(pa_stream* stream, int success, void* self) {
+  auto* loop = static_cast<Loop*>(self);
+  Fading* fading = loop->FadingOf(stream);
+  if (!fading) return;  // gone with its connection meanwhile
+  const PulseLibrary& lib = loop->lib_;
+  const pa_timing_info* info = success ? lib.pa_stream_get_timing_info(stream) : nullptr;
+  if (!info || info->read_index_corrupt || info->read_index < 0) {
+    loop->EndFading(fading);
+    return;
+  }
+  const std::size_t frame = 2 * fading->channels;
+  const std::size_t read = static_cast<std::size_t>(info->read_index) / frame;
+  const std::size_t lead = static_cast<std::size_t>(kFadeLead * static_cast<pa_usec_t>(fading->rate) / PA_USEC_PER_SEC);
+  const std::size_t from = read + lead;
+  const std::size_t frames = fading->end / frame;
+  if (from >= frames) return;  // over before a fade could begin: it drains as it is
+  const std::vector<unsigned char> faded =
+      FadeOut(fading->samples, fading->widen ? SampleWidth::U8 : SampleWidth::S16LE, static_cast<int>(fading->channels),
+              from, FadeFrames(fading->rate), SampleWidth::S16LE);
+  const std::size_t silent = fading->end - from * frame - faded.size();
+  const std::vector<unsigned char> silence(silent, 0);
+  if (lib.pa_stream_write(stream, faded.data(), faded.size(), nullptr, static_cast<std::int64_t>(from * frame),
+                          PA_SEEK_ABSOLUTE) < 0 ||
+      (silent > 0 && lib.pa_stream_write(stream, silence.data(), silent, nullptr, 0, PA_SEEK_RELATIVE) < 0)) {
+    loop->EndFading(fading);
+    return;
+  }
+  fading->samples = {};
+  fading->owner.reset();  // the server holds what is left to hear
+  if (pa_operation* op = lib.pa_stream_drain(stream, OnDrained, loop)) lib.pa_operation_unref(op);
+  // Let go once the fade has been heard, even if the drain's answer is slow
+  // to come: until the last faded frame, then the sink's own latency.
+  const pa_usec_t heard =
+      (from + faded.size() / frame - read) * PA_USEC_PER_SEC / static_cast<pa_usec_t>(fading->rate) + info->sink_usec +
+      kFadeGrace;
+  timeval when;
+  gettimeofday(&when, nullptr);
+  const pa_usec_t at = static_cast<pa_usec_t>(when.tv_usec) + heard;
+  when.tv_sec += static_cast<time_t>(at / PA_USEC_PER_SEC);
+  when.tv_usec = static_cast<suseconds_t>(at % PA_USEC_PER_SEC);
+  pa_mainloop_api* api = lib.pa_threaded_mainloop_get_api(loop->mainloop_);
+  fading->timer = api->time_new(api, &when, OnFaded, fading);
+}
+
+void PulseOutput::Loop::OnFaded(pa_mainloop_api*, pa_time_event*, const struct timeval*, void* self) {
+  auto* fading = static_cast<Fading*>(self);
+  fading->loop->EndFading(fading);
+}
+
+void PulseOutput::Loop::EndFading(Fading* fading) {
+  if (fading->timer) {
+    pa_mainloop_api* api = lib_.pa_threaded_mainloop_get_api(mainloop_);
+    api->time_free(fading->timer);
+  }
+  lib_.pa_stream_set_state_callback(fading->stream, nullptr, nullptr);
+  Disconnect(fading->stream);
+  std::erase_if(fading_, [fading](const auto& f) { return f.get() == fading; });
+}
+
+void PulseOutput::Loop::Disconnect(pa_stream* stream) {
+  if (lib_.pa_stream_get_state(stream) == PA_STREAM_READY) lib_.pa_stream_disconnect(stream);
+  lib_.pa_stream_unref(stream);
 }
 
 void PulseOutput::Loop::DropStream() {
@@ -348,6 +485,7 @@ void PulseOutput::Loop::OnDroppedStreamState(pa_stream* stream, void* self) {
 
 void PulseOutput::Loop::DropContext() {
   // The server ends every stream of a connection with it.
+  while (!fading_.empty()) EndFading(fading_.back().get());
   for (pa_stream* stream : std::exchange(dropping_, {})) {
     lib_.pa_stream_set_state_callback(stream, nullptr, nullptr);
     lib_.pa_stream_unref(stream);

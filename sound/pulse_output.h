@@ -9,6 +9,10 @@
 // even the client library, which is opened then. Without it the program is
 // silent. A lost or refused connection is dropped silently and made again on
 // the next clip, so sound comes back by itself once the server does.
+//
+// A clip cut while it plays stays on the server a moment longer: the server
+// is asked where it reads, and from a little past there the clip's frames
+// are replaced by the same frames fading out, then silence.
 
 #include <memory>
 

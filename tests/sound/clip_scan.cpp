@@ -12,6 +12,14 @@
 //                                          WalkClip in clip_match.h)
 //   clip_scan FILE level FROM_MS TO_MS     "<rms>" of the recording, 0..1
 //   clip_scan FILE length CLIP             "<ms>": how long the clip lasts
+//   clip_scan FILE steps FROM_MS TO_MS     "<step> <at ms>": the largest change
+//                                          from one sample to the next there,
+//                                          0..2, and where it is
+//   clip_scan FILE landing FROM_MS TO_MS   "<end ms> <fade> <landing>": where
+//                                          the sound there last rises above
+//                                          silence, the largest step in its
+//                                          last 5 ms and after, and in its
+//                                          last 1 ms and after, both 0..2
 //   clip_scan FILE ending CLIP START_MS    "<end ms> <after> <own>": where the
 //                                          clip laid at START_MS ends, the
 //                                          recording's peak in the 50 ms after
@@ -108,6 +116,41 @@ void Level(const std::vector<float>& rec, double fromMs, double toMs) {
   std::printf("%.5f\n", to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0);
 }
 
+// A cut heard as a click is one sample far from the one before it.
+void Steps(const std::vector<float>& rec, double fromMs, double toMs) {
+  auto from = static_cast<std::size_t>(std::max(0.0, fromMs) * kRate / 1000);
+  auto to = std::min(rec.size(), static_cast<std::size_t>(std::max(0.0, toMs) * kRate / 1000));
+  float most = 0;
+  std::size_t at = from;
+  for (std::size_t i = from + 1; i < to; ++i) {
+    if (const float step = std::abs(rec[i] - rec[i - 1]); step > most) {
+      most = step;
+      at = i;
+    }
+  }
+  std::printf("%.5f %.3f\n", most, static_cast<double>(at) * 1000 / kRate);
+}
+
+// How a sound falls silent: faded, its last steps are small; cut off, the
+// step down to silence is as big as the sound was.
+void Landing(const std::vector<float>& rec, double fromMs, double toMs) {
+  auto from = static_cast<std::size_t>(std::max(0.0, fromMs) * kRate / 1000);
+  auto to = std::min(rec.size(), static_cast<std::size_t>(std::max(0.0, toMs) * kRate / 1000));
+  constexpr float kSilence = 0.002f;  // -54 dBFS
+  std::size_t end = from;
+  for (std::size_t i = from; i < to; ++i) {
+    if (std::abs(rec[i]) > kSilence) end = i + 1;
+  }
+  auto largest = [&](std::size_t first) {
+    float most = 0;
+    for (std::size_t i = std::max(first, from + 1); i < to; ++i) most = std::max(most, std::abs(rec[i] - rec[i - 1]));
+    return most;
+  };
+  const auto ms = [](double n) { return static_cast<std::size_t>(n * kRate / 1000); };
+  std::printf("%.3f %.5f %.5f\n", static_cast<double>(end) * 1000 / kRate, largest(end - std::min(end, ms(5))),
+              largest(end - std::min(end, ms(1))));
+}
+
 // A click at the end of a clip is a peak just after it that the clip's own
 // last moments do not explain.
 void Ending(const std::vector<float>& rec, const std::vector<float>& clip, double startMs) {
@@ -178,7 +221,7 @@ int main(int argc, char** argv) {
   if (argc > 1 && (std::string(argv[1]) == "word" || std::string(argv[1]) == "readout")) return Spoken(argc, argv);
   const std::string usage =
       "usage: clip_scan FILE find CLIP [FIRST_MS [FROM_MS]] | follows CLIP START_MS | level FROM_MS TO_MS | "
-      "ending CLIP START_MS | length CLIP";
+      "ending CLIP START_MS | length CLIP | steps FROM_MS TO_MS | landing FROM_MS TO_MS";
   if (argc < 5 && !(argc == 4 && (std::string(argv[2]) == "find" || std::string(argv[2]) == "length"))) Fail(usage);
   const std::vector<float> rec = ReadRecording(argv[1]);
   const std::string what = argv[2];
@@ -194,6 +237,10 @@ int main(int argc, char** argv) {
     Ending(rec, Clip(argv[3]), Number(argv[4]));
   } else if (what == "level") {
     Level(rec, Number(argv[3]), Number(argv[4]));
+  } else if (what == "steps") {
+    Steps(rec, Number(argv[3]), Number(argv[4]));
+  } else if (what == "landing") {
+    Landing(rec, Number(argv[3]), Number(argv[4]));
   } else if (what == "length") {
     std::printf("%.3f\n", static_cast<double>(Clip(argv[3]).size()) * 1000 / kRate);
   } else {

@@ -3,7 +3,7 @@
 # sound reaches the sink, a new clip cuts the old one, and neither a missing
 # server, nor one that goes away mid-clip, nor one that refuses the stream
 # delays a click; sound comes back once the server can play again; the voice
-# keeps a volume of its own.
+# keeps a volume of its own; a cut clip fades out rather than click.
 #   pulse_test.sh BIN_DIR     (BIN_DIR holds clip_driver and clip_scan)
 set -euo pipefail
 bin=$1 scan_tool=$1/clip_scan
@@ -92,6 +92,37 @@ else
   stop_server
   start_server
 fi
+
+echo "-- a clip cut as it plays fades out: no click at the cut"
+# The program's own figure clip, a spoken word, cut in mid-word at a few
+# places by a key without a clip of its own. Its last moments before silence
+# change by no more than it does as it plays, and its very last by far less;
+# cut off on the sample, the step down is as big as the word was loud there.
+mkfifo "$pulse_dir/stored"
+"$bin/clip_driver" --stored <"$pulse_dir/stored" >"$pulse_dir/stored.out" 2>"$pulse_dir/stored.err" &
+stored_pid=$!
+pulse_pids+=("$stored_pid")
+exec 4>"$pulse_dir/stored"
+for cut in 0.73 0.85 0.91; do
+  rec=$pulse_dir/cut-$cut.raw
+  start_recording "$rec"
+  echo "play 16" >&4
+  sleep "$cut"
+  echo "play 0" >&4
+  sleep 0.5
+  stop_recording
+  at=$(expect_clip "$rec" stored:16 300)
+  read -r own _ < <(scan "$rec" steps "$at" "$(calc "$at + $cut * 1000 - 150")")
+  read -r end fade landing < <(scan "$rec" landing "$(calc "$at + $cut * 1000 - 100")" "$(length_ms "$rec")")
+  echo "   cut after $cut s: silent at $end ms; largest step $fade in its last 5 ms, $landing in its last 1 ms;" \
+    "the word's own $own"
+  is "$end" '>' "$at + $cut * 1000 - 100" || fail "the word fell silent before it was cut"
+  is "$fade" '<=' "$own" || fail "a step of $fade as the word was cut, larger than its own largest $own"
+  is "$landing" '<' "$own / 10" || fail "the word was cut off with a step of $landing into silence"
+done
+echo quit >&4
+exec 4>&-
+wait "$stored_pid" || fail "the driver failed: $(cat "$pulse_dir/stored.err")"
 
 echo "-- the voice keeps a volume of its own, apart from other programs' and system sounds"
 head -c 88200 /dev/zero >"$pulse_dir/silence.raw"  # 4 s
