@@ -1,40 +1,52 @@
 #pragma once
-// Plays clips on Windows through its multimedia function PlaySoundA
-// (winmm.dll, taken from the system folder: win32_system/system_library.h). A
-// stored clip plays as the system plays a resource, found by its id in the
-// program's own module; a composed sequence plays from memory, as one WAVE
-// file. Both play asynchronously, and a new sound cuts the one playing, as the
-// system does.
+// Plays clips on Windows through its multimedia functions' wave output
+// (waveOut, from a winmm.dll taken from the system folder:
+// win32_system/system_library.h). Each sound has a device of its own, opened
+// for its format and fed in short blocks by one background thread, never more
+// than a few tens of milliseconds ahead of what has been heard; Play and Stop
+// only leave a request for that thread, so a click never waits for the device.
+// A sound that is cut gets no more blocks of its own: after those already
+// queued come its next frames fading out (fade.h), and then its device closes,
+// while the newer sound plays on a device of its own.
 // Without a sound device or winmm.dll the calculator works silently.
 
 #include <windows.h>
 
-#include <vector>
+#include <mmsystem.h>
+
+#include <memory>
 
 #include "sound/clip_output.h"
 #include "sound/clip_player.h"
 
 namespace nimbrel {
 
-// PlaySoundA's arguments and result: the program's (PlaySystemSound), or a
+// The wave output functions the output calls: winmm's (SystemWaveOut), or a
 // test's.
-using PlaySoundFunction = BOOL (*)(LPCSTR sound, HMODULE module, DWORD flags);
+struct WaveOutFunctions {
+  decltype(&waveOutOpen) open;
+  decltype(&waveOutPrepareHeader) prepare;
+  decltype(&waveOutWrite) write;
+  decltype(&waveOutUnprepareHeader) unprepare;
+  decltype(&waveOutGetPosition) position;
+  decltype(&waveOutReset) reset;
+  decltype(&waveOutClose) close;
+};
 
 // Loads winmm.dll from the system folder, if it is not loaded yet: at
 // start-up, so that the first click's clip does not wait for it.
 void LoadSystemSound() noexcept;
 
-// PlaySoundA of winmm.dll (loaded by LoadSystemSound, or here the first
-// time). Without that DLL or its function it plays nothing and gives FALSE:
-// the calculator then works silently, as without a sound device.
-BOOL PlaySystemSound(LPCSTR sound, HMODULE module, DWORD flags) noexcept;
+// winmm.dll's wave output functions (loaded by LoadSystemSound, or here the
+// first time); null without that DLL or one of them, and the calculator then
+// works silently, as without a sound device.
+const WaveOutFunctions* SystemWaveOut() noexcept;
 
 class WinmmOutput final : public ClipOutput {
  public:
-  // `module` is the program's own, as start-up took it, whose "WAVE"
-  // resources are the stored clips.
-  explicit WinmmOutput(HMODULE module, PlaySoundFunction play = nullptr) noexcept;
-  // A sequence still playing is stopped before its memory goes.
+  // `functions` null: the system's. Nothing starts before the first clip.
+  explicit WinmmOutput(const WaveOutFunctions* functions = nullptr) noexcept;
+  // Every device still playing is stopped and closed before the output goes.
   ~WinmmOutput() override;
   WinmmOutput(const WinmmOutput&) = delete;
   WinmmOutput& operator=(const WinmmOutput&) = delete;
@@ -43,9 +55,11 @@ class WinmmOutput final : public ClipOutput {
   void Stop() override;
 
  private:
-  HMODULE module_;
-  PlaySoundFunction play_;
-  std::vector<unsigned char> sequence_;  // the WAVE file of the sequence playing
+  class Feeder;
+  void Request(const ClipSound* sound);
+
+  const WaveOutFunctions* functions_;
+  std::unique_ptr<Feeder> feeder_;  // made on the first clip
 };
 
 // The clips among `module`'s resources of type "WAVE", in place.

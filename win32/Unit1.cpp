@@ -59,9 +59,8 @@ int WindowDpi(HWND window) {
 
 TForm1::TForm1(Application& application, std::unique_ptr<ClipOutput> clipOutput)
     : application_(application),
-      clipPlayer_(std::make_unique<ClipPlayer>(
-          ModuleClips(application.Module()),
-          clipOutput ? std::move(clipOutput) : std::make_unique<WinmmOutput>(application.Module()))),
+      clipPlayer_(std::make_unique<ClipPlayer>(ModuleClips(application.Module()),
+                                               clipOutput ? std::move(clipOutput) : std::make_unique<WinmmOutput>())),
       scale_(SystemDpi()),
       fonts_(LoadFaceFonts(application.Module(), scale_)),
       picture_(application.Module(), scale_),

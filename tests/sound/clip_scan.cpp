@@ -15,11 +15,13 @@
 //   clip_scan FILE steps FROM_MS TO_MS     "<step> <at ms>": the largest change
 //                                          from one sample to the next there,
 //                                          0..2, and where it is
-//   clip_scan FILE landing FROM_MS TO_MS   "<end ms> <fade> <landing>": where
-//                                          the sound there last rises above
-//                                          silence, the largest step in its
-//                                          last 5 ms and after, and in its
-//                                          last 1 ms and after, both 0..2
+//   clip_scan FILE landing FROM_MS TO_MS   "<end ms> <fade> <landing> <fall>":
+//                                          where the sound there last rises
+//                                          above silence, the largest step in
+//                                          its last 5 ms and after, and in its
+//                                          last 1 ms and after, both 0..2, and
+//                                          its peak in its last 1.5 ms over its
+//                                          peak 5 to 10 ms before its end
 //   clip_scan FILE ending CLIP START_MS    "<end ms> <after> <own>": where the
 //                                          clip laid at START_MS ends, the
 //                                          recording's peak in the 50 ms after
@@ -147,8 +149,18 @@ void Landing(const std::vector<float>& rec, double fromMs, double toMs) {
     return most;
   };
   const auto ms = [](double n) { return static_cast<std::size_t>(n * kRate / 1000); };
-  std::printf("%.3f %.5f %.5f\n", static_cast<double>(end) * 1000 / kRate, largest(end - std::min(end, ms(5))),
-              largest(end - std::min(end, ms(1))));
+  auto peak = [&](std::size_t first, std::size_t last) {
+    float most = 0;
+    for (std::size_t i = first; i < last; ++i) most = std::max(most, std::abs(rec[i]));
+    return most;
+  };
+  // Its last 1.5 ms against 5 to 10 ms before its end: a fade has fallen far
+  // by then; a sound cut off is as loud at its end as just before.
+  const std::size_t before = end - std::min(end, ms(10));
+  const float earlier = peak(std::max(before, from), end - std::min(end, ms(5)));
+  const float last = peak(end - std::min(end, ms(1.5)), end);
+  std::printf("%.3f %.5f %.5f %.3f\n", static_cast<double>(end) * 1000 / kRate, largest(end - std::min(end, ms(5))),
+              largest(end - std::min(end, ms(1))), earlier > 0 ? last / earlier : 1.0);
 }
 
 // A click at the end of a clip is a peak just after it that the clip's own

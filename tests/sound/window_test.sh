@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The calculator itself, on a private X server, clicked like a user would,
 # against a private PulseAudio server: each key's clip reaches the sink, a key
-# cuts the figure's long clip, the clear key, the window's creation and Exit
-# are silent, and the display is the same with sound, without any server and
-# with a server that goes away mid-clip and comes back; a server too slow to
-# set up a stream before the next key replaces it is left no stream, and a
-# calculator held up mid-word by a busy machine leaves no gap in the word.
+# cuts the figure's long clip, which fades out, the clear key, the window's
+# creation and Exit are silent, and the display is the same with sound,
+# without any server and with a server that goes away mid-clip and comes back;
+# a server too slow to set up a stream before the next key replaces it is left
+# no stream, and a calculator held up mid-word by a busy machine leaves no gap
+# in the word.
 #   window_test.sh CALCULATOR CLIP_SCAN
 set -euo pipefail
 source "$(dirname "$0")/pulse_lib.sh"
@@ -52,6 +53,12 @@ cut=$(scan "$rec" follows stored:16 "$at16")
 echo "   7 at $at7 ms; 16 at $at16 ms, cut at $cut ms; 11 at $at11 ms"
 # Silence comes first, then the new clip: a busy machine may stretch the gap.
 is "$cut" '>' "$at11 - 400" && is "$cut" '<' "$at11 + 100" || fail "the plus key did not cut clip 16"
+# It fades out in the 80 ms of silence that the plus key's clip begins with:
+# its very last moment changes by far less than the word does as it plays.
+read -r own _ < <(scan "$rec" steps "$at16" "$(calc "$at11 - 150")")
+read -r end _ landing _ < <(scan "$rec" landing "$(calc "$at11 - 100")" "$(calc "$at11 + 70")")
+echo "   16 silent at $end ms, its last step $landing, its own largest $own"
+is "$landing" '<' "$own / 10" || fail "clip 16 was cut off with a step of $landing into silence"
 again16=$(find_clip "$rec" 16 400 "$(calc "$at11 + 500")")
 on=$(scan "$rec" follows stored:16 "$again16")
 echo "   16 again at $again16 ms, playing on through the clear key until $on ms"

@@ -33,6 +33,14 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE self, DWORD reason, LPVOID) {
 }
 
 #ifdef NIMBREL_PLANTED_WINMM
-// Plays nothing.
-extern "C" __declspec(dllexport) BOOL WINAPI PlaySoundA(LPCSTR, HMODULE, DWORD) { return FALSE; }
+// Has no device (MMSYSERR_NODRIVER, 6), so plays nothing.
+extern "C" {
+__declspec(dllexport) UINT WINAPI waveOutOpen(void*, UINT, const void*, DWORD_PTR, DWORD_PTR, DWORD) { return 6; }
+__declspec(dllexport) UINT WINAPI waveOutPrepareHeader(void*, void*, UINT) { return 6; }
+__declspec(dllexport) UINT WINAPI waveOutWrite(void*, void*, UINT) { return 6; }
+__declspec(dllexport) UINT WINAPI waveOutUnprepareHeader(void*, void*, UINT) { return 6; }
+__declspec(dllexport) UINT WINAPI waveOutGetPosition(void*, void*, UINT) { return 6; }
+__declspec(dllexport) UINT WINAPI waveOutReset(void*) { return 6; }
+__declspec(dllexport) UINT WINAPI waveOutClose(void*) { return 6; }
+}
 #endif

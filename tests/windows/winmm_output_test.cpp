@@ -1,8 +1,12 @@
 // The player on Windows, with the program's resources linked into this test:
-// the clips it finds there, and what its output asks of PlaySoundA. A stored
-// clip goes by its id as a resource of the program's module; a sequence as
-// one WAVE file in memory, once the sound before it is stopped, and that
-// memory lives until the sound playing from it has been stopped.
+// the clips it finds there, and what its output hands a wave output device.
+// The device here is a fake with a clock the test moves on: it plays only
+// what it has been given, hands a block back once it has played it, and says
+// how far it has played, as a real one does. Each sound gets a device in its
+// own format and reaches it whole and in order, a little ahead of what has
+// been heard; a cut sound's device gets, after the blocks it already had, its
+// next frames fading out, and closes once they have played, while the newer
+// sound has a device of its own.
 
 #include <windows.h>
 
@@ -10,15 +14,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
+#include <chrono>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sound/clip_player.h"
-#include "sound/le_bytes.h"
+#include "sound/fade.h"
+#include "sound/sequence.h"
 #include "sound/wave.h"
 #include "sound/winmm_output.h"
 #include "speech/vocabulary.h"
@@ -28,161 +36,274 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// One call of PlaySoundA: for a sound in memory, the WAVE file as it was then.
-struct Call {
-  std::uintptr_t sound;
-  HMODULE module;
-  DWORD flags;
-  Bytes memory;
+struct Device {
+  WAVEFORMATEX format{};
+  HANDLE callback = nullptr;
+  std::vector<WAVEHDR*> queue = {};  // in the order given, not yet played out
+  Bytes given = {};                  // every byte handed to it, in order
+  std::size_t givenFrames = 0;
+  std::size_t played = 0;     // frames
+  std::size_t mostAhead = 0;  // frames it had not played yet when given more
+  int openedAt = 0;
+  int closedAt = 0;  // 0: open
+  std::size_t playedAtClose = 0;
+  bool reset = false;
 };
 
-std::vector<Call> calls;
-// The memory the last SND_MEMORY call was given, and its bytes then: the
-// system may read it until the sound is stopped.
-const unsigned char* playing = nullptr;
-Bytes playingBytes;
-bool playingLost = false;
+std::mutex mutex;
+std::vector<Device> devices;
+int events = 0;  // opens and closes, numbered in turn
+bool noDevice = false;
 
-// The RIFF file at `file`: its header and the length that header gives.
-Bytes FileAt(const unsigned char* file) {
-  const std::size_t size = 8 + Le32({file, 8}, 4);
-  return Bytes(file, file + size);
+Device& Of(HWAVEOUT handle) { return devices[reinterpret_cast<std::uintptr_t>(handle) - 1]; }
+std::size_t FrameOf(const Device& d) { return d.format.nBlockAlign; }
+
+MMRESULT WINAPI FakeOpen(LPHWAVEOUT handle, UINT, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR, DWORD flags) {
+  std::lock_guard lock(mutex);
+  if (noDevice) return MMSYSERR_NODRIVER;
+  EXPECT_EQ(flags, static_cast<DWORD>(CALLBACK_EVENT));
+  Device& d = devices.emplace_back();
+  d.format = *format;
+  d.callback = reinterpret_cast<HANDLE>(callback);
+  d.openedAt = ++events;
+  *handle = reinterpret_cast<HWAVEOUT>(devices.size());
+  return MMSYSERR_NOERROR;
 }
 
-BOOL RecordPlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(sound);
-  // Whatever the call, the sound in memory must still be there to cut.
-  if (playing && Bytes(playing, playing + playingBytes.size()) != playingBytes) playingLost = true;
-  Call call{reinterpret_cast<std::uintptr_t>(sound), module, flags, {}};
-  // SND_RESOURCE holds the bit of SND_MEMORY.
-  if ((flags & SND_RESOURCE) != SND_RESOURCE && (flags & SND_MEMORY)) {
-    call.memory = FileAt(bytes);
-    playing = bytes;
-    playingBytes = call.memory;
-  } else {
-    playing = nullptr;  // stopped, or cut by the new sound
+MMRESULT WINAPI FakePrepare(HWAVEOUT, LPWAVEHDR header, UINT) {
+  header->dwFlags |= WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT WINAPI FakeWrite(HWAVEOUT handle, LPWAVEHDR header, UINT) {
+  std::lock_guard lock(mutex);
+  Device& d = Of(handle);
+  EXPECT_TRUE(header->dwFlags & WHDR_PREPARED);
+  EXPECT_EQ(d.closedAt, 0);
+  header->dwFlags = (header->dwFlags & ~WHDR_DONE) | WHDR_INQUEUE;
+  d.queue.push_back(header);
+  d.mostAhead = std::max(d.mostAhead, d.givenFrames - d.played);
+  d.given.insert(d.given.end(), header->lpData, header->lpData + header->dwBufferLength);
+  d.givenFrames += header->dwBufferLength / FrameOf(d);
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT WINAPI FakeUnprepare(HWAVEOUT, LPWAVEHDR header, UINT) {
+  if (header->dwFlags & WHDR_INQUEUE) return WAVERR_STILLPLAYING;
+  header->dwFlags &= ~WHDR_PREPARED;
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT WINAPI FakePosition(HWAVEOUT handle, LPMMTIME time, UINT) {
+  std::lock_guard lock(mutex);
+  time->wType = TIME_SAMPLES;
+  time->u.sample = static_cast<DWORD>(Of(handle).played);
+  return MMSYSERR_NOERROR;
+}
+
+void HandBack(Device& d, WAVEHDR* header) {
+  header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
+  SetEvent(d.callback);
+}
+
+MMRESULT WINAPI FakeReset(HWAVEOUT handle) {
+  std::lock_guard lock(mutex);
+  Device& d = Of(handle);
+  d.reset = true;
+  for (WAVEHDR* header : d.queue) HandBack(d, header);
+  d.queue.clear();
+  return MMSYSERR_NOERROR;
+}
+
+MMRESULT WINAPI FakeClose(HWAVEOUT handle) {
+  std::lock_guard lock(mutex);
+  Device& d = Of(handle);
+  if (!d.queue.empty()) return WAVERR_STILLPLAYING;
+  d.closedAt = ++events;
+  d.playedAtClose = d.played;
+  return MMSYSERR_NOERROR;
+}
+
+constexpr WaveOutFunctions kFake{FakeOpen, FakePrepare, FakeWrite, FakeUnprepare, FakePosition, FakeReset, FakeClose};
+
+// Time passes on every open device: each plays up to `ms` more of what it has.
+void Elapse(int ms) {
+  std::lock_guard lock(mutex);
+  for (Device& d : devices) {
+    if (d.closedAt) continue;
+    d.played = std::min(d.givenFrames, d.played + d.format.nSamplesPerSec * ms / 1000);
+    std::size_t start = d.givenFrames;
+    for (auto it = d.queue.rbegin(); it != d.queue.rend(); ++it) start -= (*it)->dwBufferLength / FrameOf(d);
+    while (!d.queue.empty() && start + d.queue.front()->dwBufferLength / FrameOf(d) <= d.played) {
+      start += d.queue.front()->dwBufferLength / FrameOf(d);
+      HandBack(d, d.queue.front());
+      d.queue.erase(d.queue.begin());
+    }
   }
-  calls.push_back(call);
-  return TRUE;
+}
+
+// Lets the clock run in steps of 5 ms until `done` holds; false after 20 s.
+bool RunUntil(const std::function<bool()>& done) {
+  for (int step = 0; step < 4000; ++step) {
+    {
+      std::lock_guard lock(mutex);
+      if (done()) return true;
+    }
+    Elapse(5);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the output's thread catches up
+  }
+  return false;
+}
+
+bool Closed(std::size_t device) { return devices.size() > device && devices[device].closedAt != 0; }
+
+WaveClip Stored(ClipId clip) { return ReadWave(ModuleClips(GetModuleHandleW(nullptr))(clip)); }
+
+// A clip's whole frames as its device gets them: in 16 bits, 8-bit samples
+// widened.
+Bytes SamplesOf(const WaveClip& clip) {
+  const std::size_t frame = static_cast<std::size_t>(clip.channels * clip.bitsPerSample / 8);
+  const auto whole = clip.samples.first(clip.samples.size() / frame * frame);
+  if (clip.bitsPerSample == 16) return Bytes(whole.begin(), whole.end());
+  Bytes wide(2 * whole.size());
+  WidenU8ToS16le(whole, wide);
+  return wide;
+}
+
+// Every sound ends on a tenth of a second of silence.
+Bytes Ending(Bytes sound, int sampleRate, int channels) {
+  sound.resize(sound.size() + static_cast<std::size_t>(sampleRate / 10 * channels * 2), 0);
+  return sound;
 }
 
 class WinmmOutputTest : public testing::Test {
  protected:
   void SetUp() override {
-    calls.clear();
-    playing = nullptr;
-    playingLost = false;
+    std::lock_guard lock(mutex);
+    devices.clear();
+    events = 0;
+    noDevice = false;
   }
 
-  HMODULE module = GetModuleHandleW(nullptr);
-  ClipPlayer player{ModuleClips(module), std::make_unique<WinmmOutput>(module, RecordPlaySound)};
+  std::unique_ptr<ClipPlayer> player =
+      std::make_unique<ClipPlayer>(ModuleClips(GetModuleHandleW(nullptr)), std::make_unique<WinmmOutput>(&kFake));
 };
 
-constexpr DWORD kResource = SND_RESOURCE | SND_ASYNC;
-constexpr DWORD kMemory = SND_MEMORY | SND_ASYNC;
-constexpr std::uintptr_t kStop = 0;
-
-TEST_F(WinmmOutputTest, AStoredClipIsPlayedAsTheModulesResource) {
-  // The English voice's keys are mono clips, played the same way.
-  const std::vector<ClipId> clips = {7, 1, 16, speech::KeyClip(speech::Voice::English, 7),
-                                     speech::KeyClip(speech::Voice::English, kGreetingClip)};
-  for (const ClipId clip : clips) player.PlayClip(clip);
-  ASSERT_EQ(calls.size(), clips.size());
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    EXPECT_EQ(calls[i].sound, std::uintptr_t(clips[i]));
-    EXPECT_EQ(calls[i].module, module);
-    EXPECT_EQ(calls[i].flags, kResource);
+// 8- and 16-bit, stereo and mono: the keys of both voices and a readout word,
+// each to a device of its own channels and rate, in 16 bits, then silence.
+TEST_F(WinmmOutputTest, AClipReachesItsDeviceWholeAndClosesOncePlayed) {
+  const std::vector<ClipId> clips = {7, 16, speech::KeyClip(speech::Voice::English, 7), speech::kFirstWordClip};
+  for (std::size_t i = 0; i < clips.size(); ++i) {
+    SCOPED_TRACE(clips[i]);
+    player->PlayClip(clips[i]);
+    ASSERT_TRUE(RunUntil([i] { return Closed(i); }));
+    const WaveClip wave = Stored(clips[i]);
+    const Device& d = devices[i];
+    EXPECT_EQ(d.format.wFormatTag, WAVE_FORMAT_PCM);
+    EXPECT_EQ(d.format.nChannels, wave.channels);
+    EXPECT_EQ(static_cast<int>(d.format.nSamplesPerSec), wave.sampleRate);
+    EXPECT_EQ(d.format.wBitsPerSample, 16);
+    EXPECT_EQ(d.given, Ending(SamplesOf(wave), wave.sampleRate, wave.channels));
+    EXPECT_EQ(d.playedAtClose, d.givenFrames) << "closed before its last frame was heard";
+    EXPECT_FALSE(d.reset);
+    // Never given more while it had 50 ms and a block still to play.
+    EXPECT_LE(d.mostAhead, d.format.nSamplesPerSec * 60 / 1000);
   }
 }
 
-TEST_F(WinmmOutputTest, ASequencePlaysFromMemoryAfterTheSoundBeforeIsStopped) {
-  player.PlayClip(15);
-  player.PlayClips(std::vector<ClipId>{15, 1, 5});
-  player.PlayClips(std::vector<ClipId>{15, 2});
-  player.PlayClip(7);
-  player.PlayClips(std::vector<ClipId>{15, 3});
-  player.PlayClip(0);  // no clip: it stops the sound playing
-
-  const std::vector<std::pair<std::uintptr_t, DWORD>> expected = {
-      {15, kResource}, {kStop, 0}, {1, kMemory}, {kStop, 0}, {1, kMemory},
-      {7, kResource},  {kStop, 0}, {1, kMemory}, {kStop, 0},
-  };
-  ASSERT_EQ(calls.size(), expected.size());
-  for (std::size_t i = 0; i < calls.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(calls[i].flags, expected[i].second);
-    if (expected[i].second == kMemory) {
-      EXPECT_EQ(calls[i].module, nullptr);
-      // One WAVE file of the composed words, in the clips' own format.
-      const WaveClip read = ReadWave(calls[i].memory);
-      EXPECT_EQ(read.channels, 2);
-      EXPECT_EQ(read.sampleRate, 11025);
-      EXPECT_EQ(read.bitsPerSample, 16);
-      EXPECT_GT(read.samples.size(), 11025u);
-    } else if (expected[i].second == 0) {
-      EXPECT_EQ(calls[i].sound, kStop);
-      EXPECT_EQ(calls[i].module, nullptr);
+// The figure's long clip, cut a third of a second in by a key's clip or by a
+// key without one: the device has its clip up to where it was handed over,
+// then the 5 ms that follow fading out, then silence.
+TEST_F(WinmmOutputTest, ACutClipFadesOutAfterTheFramesItWasGiven) {
+  for (const ClipId next : {ClipId{1}, kNoClip}) {
+    SCOPED_TRACE(next);
+    SetUp();
+    player->PlayClip(16);
+    ASSERT_TRUE(RunUntil([] { return !devices.empty() && devices[0].played >= 11025 / 3; }));
+    player->PlayClip(next);
+    ASSERT_TRUE(RunUntil([] { return Closed(0); }));
+    const Device& cut = devices[0];
+    const WaveClip wave = Stored(16);
+    const Bytes samples = SamplesOf(wave);
+    const std::size_t frame = FrameOf(cut);
+    const std::size_t fadeBytes = FadeFrames(wave.sampleRate) * frame;
+    const std::size_t tailBytes = Ending({}, wave.sampleRate, wave.channels).size();
+    ASSERT_GT(cut.given.size(), fadeBytes + tailBytes);
+    const std::size_t kept = cut.given.size() - fadeBytes - tailBytes;
+    Bytes expected(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(kept));
+    const Bytes fade = FadeOut(wave.samples, SampleWidth::S16LE, wave.channels, kept / frame,
+                               FadeFrames(wave.sampleRate), SampleWidth::S16LE);
+    expected.insert(expected.end(), fade.begin(), fade.end());
+    EXPECT_EQ(cut.given, Ending(expected, wave.sampleRate, wave.channels));
+    EXPECT_LT(kept / frame, static_cast<std::size_t>(wave.sampleRate / 2)) << "it played on long after the cut";
+    EXPECT_EQ(cut.playedAtClose, cut.givenFrames) << "the fade was not heard to its end";
+    if (next != kNoClip) {
+      ASSERT_EQ(devices.size(), 2u);
+      EXPECT_LT(devices[1].openedAt, cut.closedAt) << "the new clip waited for the cut one";
+      EXPECT_TRUE(RunUntil([] { return Closed(1); }));
+      EXPECT_EQ(devices[1].given, Ending(SamplesOf(Stored(next)), 11025, 2));
     } else {
-      EXPECT_EQ(calls[i].sound, expected[i].first);
+      EXPECT_EQ(devices.size(), 1u);
     }
   }
-  EXPECT_FALSE(playingLost) << "a sequence's memory was given up while it could still play";
 }
 
 // A readout in the English voice is mono, as its clips are; one whose first
-// clip is stereo stays stereo. Every word is in it, whatever its channels
-// and sample size: an 8-bit mono word after a stereo equals, a stereo one
-// after a mono equals.
-TEST_F(WinmmOutputTest, ASequenceHasItsFirstClipsChannelsAndEveryWord) {
+// clip is stereo stays stereo; either is the words composed as the player
+// composes them, in 16 bits.
+TEST_F(WinmmOutputTest, ASequencePlaysItsComposedWords) {
   const ClipId englishEquals = speech::KeyClip(speech::Voice::English, 15);
   const ClipId monoWord = speech::kFirstWordClip;  // 8-bit mono, as every readout word from there on
   struct Case {
     std::vector<ClipId> clips;
     int channels;
   };
-  const Case cases[] = {
-      {{englishEquals, monoWord}, 1},
-      {{15, monoWord}, 2},
-      {{englishEquals, 5}, 1},
-  };
-  const ClipSource clips = ModuleClips(module);
+  const Case cases[] = {{{englishEquals, monoWord}, 1}, {{15, monoWord}, 2}, {{15, 1, 5}, 2}};
+  const ClipSource clips = ModuleClips(GetModuleHandleW(nullptr));
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.clips));
-    calls.clear();
-    player.PlayClips(c.clips);
-    ASSERT_FALSE(calls.empty());
-    ASSERT_EQ(calls.back().flags, kMemory);
-    const WaveClip read = ReadWave(calls.back().memory);
-    EXPECT_EQ(read.channels, c.channels);
-    EXPECT_EQ(read.bitsPerSample, 16);
-    // The first clip to its last sound, then at least the sounding part of
-    // the word after it.
-    const WaveClip first = ReadWave(clips(c.clips[0]));
-    const FrameRange word = SoundingFrames(ReadWave(clips(c.clips[1])));
-    const std::size_t frames = read.samples.size() / static_cast<std::size_t>(2 * read.channels);
-    EXPECT_GE(frames, SoundingFrames(first).end + (word.end - word.first));
+    SetUp();
+    player->PlayClips(c.clips);
+    ASSERT_TRUE(RunUntil([] { return Closed(0); }));
+    std::vector<std::span<const unsigned char>> files;
+    for (const ClipId clip : c.clips) files.push_back(clips(clip));
+    const auto composed = ComposeSequence(files, static_cast<int>(kWordGap.count()));
+    ASSERT_TRUE(composed);
+    EXPECT_EQ(devices[0].format.nChannels, c.channels);
+    EXPECT_EQ(devices[0].format.wBitsPerSample, 16);
+    EXPECT_EQ(devices[0].given, Ending(composed->samples, composed->sampleRate, composed->channels));
   }
-  EXPECT_FALSE(playingLost);
 }
 
-TEST_F(WinmmOutputTest, ASequenceStillPlayingIsStoppedBeforeTheOutputGoes) {
+TEST_F(WinmmOutputTest, WithoutADeviceItIsSilentAndTriesAgainWithTheNextClip) {
   {
-    ClipPlayer own(ModuleClips(module), std::make_unique<WinmmOutput>(module, RecordPlaySound));
-    own.PlayClips(std::vector<ClipId>{15, 4});
+    std::lock_guard lock(mutex);
+    noDevice = true;
   }
-  ASSERT_EQ(calls.size(), 3u);
-  EXPECT_EQ(calls.back().sound, kStop);
-  EXPECT_EQ(calls.back().flags, 0u);
-  EXPECT_FALSE(playingLost);
+  player->PlayClip(7);
+  player->PlayClip(16);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  {
+    std::lock_guard lock(mutex);
+    EXPECT_TRUE(devices.empty());
+    noDevice = false;
+  }
+  player->PlayClip(8);
+  ASSERT_TRUE(RunUntil([] { return Closed(0); }));
+  EXPECT_EQ(devices[0].given, Ending(SamplesOf(Stored(8)), 11025, 2));
+}
 
-  // A stored clip is the system's to finish: nothing is done about it.
-  calls.clear();
-  {
-    ClipPlayer own(ModuleClips(module), std::make_unique<WinmmOutput>(module, RecordPlaySound));
-    own.PlayClip(16);
+TEST_F(WinmmOutputTest, DevicesStillPlayingAreStoppedAndClosedWhenTheOutputGoes) {
+  player->PlayClip(16);
+  ASSERT_TRUE(RunUntil([] { return !devices.empty() && devices[0].played > 0; }));
+  player->PlayClip(15);
+  ASSERT_TRUE(RunUntil([] { return devices.size() == 2; }));
+  player.reset();
+  std::lock_guard lock(mutex);
+  for (const Device& d : devices) {
+    EXPECT_NE(d.closedAt, 0);
+    EXPECT_TRUE(d.queue.empty());
   }
-  ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].flags, kResource);
 }
 
 // The clips among the module's resources are the stored files, whole and in

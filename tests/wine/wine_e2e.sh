@@ -4,7 +4,8 @@
 # keys are painted; nimbrel_probe.exe, a Windows program in the same prefix,
 # finds the windows and reads the face from the screen:
 #  - the window's place, size, make-up, icons and task bar entry;
-#  - the clips of a key and of the figure, cut by the next key;
+#  - the clips of a key and of the figure, cut by the next key, the cut one
+#    fading out rather than stopping on a sample;
 #  - clicks, double clicks, presses let go elsewhere and typed keys reaching
 #    the display, which starts at x = 156;
 #  - the context menu on a right click, which presses nothing, and on the
@@ -221,6 +222,34 @@ echo "ok: 9 / 0 = shows the box \"Floating point division by zero.\" and keeps 0
 press clear 9 9 9 9 9 9 9 9 9 plus 1 equals
 shows 1E9
 echo "ok: 9 9 9 9 9 9 9 9 9 + 1 = shows 1E9"
+
+echo "-- a clip cut in mid-word fades out"
+# The figure's clip, cut at a few places by the minus key, whose own clip
+# begins with 150 ms of silence: there the figure's falls silent. Its last
+# moments change by no more than it does as it plays, and its very last by
+# far less; cut off on the sample, the step down to silence is as big as the
+# word was loud there.
+sleep 1.5  # the equals key's clip is over
+for cut in 0.73 0.85 0.91; do
+  rec=$pulse_dir/cut-$cut.raw
+  start_recording "$rec"
+  from=$(now_ms "$rec")
+  press figure
+  sleep "$cut"
+  press minus
+  sleep 1.8
+  stop_recording
+  at16=$(find_clip "$rec" 16 500 "$from")
+  at12=$(find_clip "$rec" 12 500 "$at16")
+  read -r own _ < <(scan "$rec" steps "$at16" "$(calc "$at12 - 150")")
+  read -r end fade landing _ < <(scan "$rec" landing "$(calc "$at12 - 100")" "$(calc "$at12 + 130")")
+  echo "   cut after $cut s: silent at $end ms, $(calc "$end - $at12") ms into the minus key's clip; largest step" \
+    "$fade in its last 5 ms, $landing in its last 1 ms; the word's own $own"
+  is "$end" '>' "$at12 - 100" || fail "the figure's clip fell silent before it was cut"
+  is "$fade" '<=' "$own" || fail "a step of $fade as the figure's clip was cut, larger than its own largest $own"
+  is "$landing" '<' "$own / 10" || fail "the figure's clip was cut off with a step of $landing into silence"
+done
+echo "ok: the figure's clip cut by the minus key three times fades out each time"
 
 echo "-- reading results aloud"
 start_recording "$pulse_dir/reading.raw"
