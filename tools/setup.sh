@@ -20,6 +20,7 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libclang-rt-14-dev
   xvfb xdotool x11-utils imagemagick libxtst-dev openbox
   libxfixes-dev  # the soak sees every new owner of the clipboard
+  xclip  # an owner of the X clipboard, for the paste tests
   dbus-x11  # starts a session bus for a program outside a session, as desktops have it
   at-spi2-core python3-pyatspi  # the accessibility bus, and a screen reader's view of the window
   orca speech-dispatcher speech-dispatcher-espeak-ng  # the screen reader itself, heard in the tests

@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # The calculator on a real X server: the window's place and size, the keys
 # 1 2 + 3 = clicked where they are painted, the display read back from a
-# screenshot, a result too long for the display shown as 1E9, and the Exit
-# word ending the program with status 0.
+# screenshot, a result too long for the display shown as 1E9, sums that
+# another program copied pasted with Ctrl+V, their decimals, groups and signs
+# × ÷ − kept, and the Exit word ending the program with status 0.
 #   window_e2e.sh NIMBREL RENDER_DISPLAY
 set -euo pipefail
 source "$(dirname "$0")/../../tools/ui/xsession.sh"
 nimbrel=$1
 render=$2
 begin_session
+# The C locale: "." is the decimal separator, and the face reads left to
+# right, for the calculator and the reference alike.
+export LC_ALL=C.UTF-8 LANGUAGE=
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
@@ -64,6 +68,22 @@ for key in c 9 9 9 9 9 9 9 9 9 + 1 =; do click_key "$key"; done
 convert "$work/expected-window.png" -crop 292x102+131+55 +repage "$work/expected.png"
 wait_for 30 matches || fail "display does not show 1E9 ($(cat "$work/differing") pixels differ)"
 echo "ok: 9 9 9 9 9 9 9 9 9 + 1 = shows 1E9 ($(cat "$work/differing") edge pixels differ from the reference)"
+
+# A paste types what the clipboard holds as the keys it names, in one
+# action: under the C locale "." is the decimal key, "," and spaces group
+# digits, × ÷ − are operators. A separator lost shows 30 for the first, a
+# sign lost 34 for the third. The keyboard goes to the window under the
+# pointer: no window manager gives it the focus.
+pastes=("1.5*2=|3" "12.50+3.75=|16.25" "3×4=|12" "1,234.5÷5=|246.9" "10 − 2.5 =|7.5")
+for paste in "${pastes[@]}"; do
+  copied=${paste%|*} result=${paste#*|}
+  own_clipboard "$copied" || fail "the clipboard does not hold \"$copied\""
+  xdotool mousemove $((256 + 480)) $((140 + 200)) key Escape ctrl+v
+  "$render" "$result" "$work/expected-window.png" || fail "cannot render the reference"
+  convert "$work/expected-window.png" -crop 292x102+131+55 +repage "$work/expected.png"
+  wait_for 30 matches || fail "a paste of \"$copied\" does not show $result ($(cat "$work/differing") pixels differ)"
+  echo "ok: a paste of \"$copied\" shows $result ($(cat "$work/differing") edge pixels differ from the reference)"
+done
 
 xdotool mousemove $((256 + 410)) $((140 + 45)) click 1
 wait_app_end 30 || fail "Exit did not end the program"

@@ -6,12 +6,18 @@
 // shows by copying it once more with the clipboard free.
 //
 //   clipboard_holder HOLD_MS
+//   clipboard_holder --put < TEXT
 //
 // Each case: Escape and the digits typed, then with the clipboard held
 // either Ctrl+C (the copy must arrive once it is let go) or Ctrl+V (the
 // digits it held must be pasted). Prints one line per case; exit status 0
 // when every case holds, 1 when one does not (a line on stderr says what was
 // seen), 2 for bad arguments or when there is no Nimbrel window.
+//
+// With --put it is the program the user copied a text from: it puts the
+// text of its standard input, in UTF-8 (whatever the locale Wine converts a
+// command line by), on the clipboard as Unicode text and ends, leaving it
+// there for a paste; exit status 1 when the clipboard cannot be had.
 
 #include <fcntl.h>
 #include <io.h>
@@ -99,6 +105,12 @@ std::string Narrow(const std::wstring& text) {
   return out;
 }
 
+// A window of its own owns what it puts on the clipboard.
+HWND OwnWindow() {
+  return CreateWindowExW(0, L"STATIC", L"clipboard_holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                         GetModuleHandleW(nullptr), nullptr);
+}
+
 struct Case {
   const char* what;
   const wchar_t* typed;  // digits typed first
@@ -117,9 +129,7 @@ constexpr Case kCases[] = {
 int Run(int holdMs) {
   const HWND form = FindForm();
   SetForegroundWindow(form);
-  // A window of its own owns what it puts on the clipboard.
-  const HWND own = CreateWindowExW(0, L"STATIC", L"clipboard_holder", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr);
+  const HWND own = OwnWindow();
   int failures = 0;
   for (const Case& c : kCases) {
     Tap(VK_ESCAPE);
@@ -157,6 +167,18 @@ int Run(int holdMs) {
   return failures == 0 ? 0 : 1;
 }
 
+int Put() {
+  _setmode(_fileno(stdin), _O_BINARY);
+  std::string text;
+  char chunk[256];
+  while (const std::size_t got = std::fread(chunk, 1, sizeof chunk, stdin)) text.append(chunk, got);
+  const HWND own = OwnWindow();
+  OpenHolding(own, nimbrel::win32::Wide(text));
+  CloseClipboard();
+  DestroyWindow(own);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -164,7 +186,8 @@ int wmain(int argc, wchar_t** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   try {
-    if (argc != 2) throw std::invalid_argument("usage: clipboard_holder HOLD_MS");
+    if (argc != 2) throw std::invalid_argument("usage: clipboard_holder HOLD_MS | --put < TEXT");
+    if (std::wstring(argv[1]) == L"--put") return Put();
     const int holdMs = std::stoi(argv[1]);
     if (holdMs < 0 || holdMs > 1000) throw std::invalid_argument("HOLD_MS: 0 to 1000");
     return Run(holdMs);

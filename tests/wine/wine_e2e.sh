@@ -8,6 +8,8 @@
 #    fading out rather than stopping on a sample;
 #  - clicks, double clicks, presses let go elsewhere and typed keys reaching
 #    the display, which starts at x = 156;
+#  - sums that another program copied pasted with Ctrl+V, their decimals,
+#    groups and signs × ÷ − kept;
 #  - the context menu on a right click, which presses nothing, and on the
 #    keyboard's Shift+F10 and Menu key, below the control in focus;
 #  - a result too long for the display in the exponent form (1E9);
@@ -22,8 +24,9 @@
 #  - the face pixel for pixel as the Linux edition shows it, outside the
 #    labels (both screenshots are kept in SHOTS for looking at).
 #   wine_e2e.sh WINDOWS_BIN CLIP_SCAN PREFIX_RECORD LINUX_NIMBREL SHOTS
-# WINDOWS_BIN holds Nimbrel.exe and nimbrel_probe.exe; PREFIX_RECORD names the
-# Wine prefix that wine_prefix.sh made ("-" makes one for this run alone).
+# WINDOWS_BIN holds Nimbrel.exe, nimbrel_probe.exe and clipboard_holder.exe;
+# PREFIX_RECORD names the Wine prefix that wine_prefix.sh made ("-" makes one
+# for this run alone).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../sound/pulse_lib.sh"
@@ -33,7 +36,7 @@ source "$here/nimbrel_lib.sh"
 (($# == 5)) || { echo "usage: wine_e2e.sh WINDOWS_BIN CLIP_SCAN PREFIX_RECORD LINUX_NIMBREL SHOTS" >&2; exit 2; }
 bin=$1 scan_tool=$2 record=$3 linux_nimbrel=$4 shots=$5
 resources=$here/../../resources
-for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$scan_tool" "$linux_nimbrel"; do
+for file in "$bin/Nimbrel.exe" "$bin/nimbrel_probe.exe" "$bin/clipboard_holder.exe" "$scan_tool" "$linux_nimbrel"; do
   [[ -f $file ]] || { echo "wine_e2e.sh: no $file" >&2; exit 2; }
 done
 need_tools wine wineserver pulseaudio pactl parec Xvfb xdotool xprop import compare convert localedef
@@ -327,6 +330,19 @@ shows 42
 xdotool key Delete
 shows 0
 echo "ok: typed 1 2 + 3 = shows 15, 7 x 6 Enter 42; Escape and Delete clear"
+# A paste types what another program copied as the keys it names, in one
+# action: "." is the decimal key, "," and spaces group digits, × ÷ − are
+# operators. A separator lost shows 30 for the first, a sign lost 34 for the
+# third.
+for paste in "1.5*2=|3" "12.50+3.75=|16.25" "3×4=|12" "1,234.5÷5=|246.9" "10 − 2.5 =|7.5"; do
+  copied=${paste%|*} result=${paste#*|}
+  printf '%s' "$copied" | wine "$bin/clipboard_holder.exe" --put || fail "cannot put \"$copied\" on the clipboard"
+  xdotool key Escape ctrl+v
+  shows "$result"
+  echo "ok: a paste of \"$copied\" shows $result"
+done
+xdotool key Escape
+shows 0
 # The focus is on the display, where it starts: its text begins at 156,75,
 # laid out 73 high, one line of the display's font, which may reach a little
 # lower.

@@ -15,17 +15,18 @@ wait_for() {
 }
 
 # A scratch folder, $work, for a script that runs the calculator on an X
-# server of its own; when the script ends, the calculator ($app_pid), a
-# window manager ($wm_pid) and the X server ($XVFB_PID) are stopped, those
-# that run, and the folder goes.
+# server of its own; when the script ends, the calculator ($app_pid), the
+# clipboard's owner ($clip_pid), a window manager ($wm_pid) and the X server
+# ($XVFB_PID) are stopped, those that run, and the folder goes.
 begin_session() {
   work=$(mktemp -d)
-  XVFB_PID= wm_pid= app_pid=
+  XVFB_PID= wm_pid= app_pid= clip_pid=
   trap end_session EXIT
 }
 
 end_session() {
   [[ -n $app_pid ]] && kill "$app_pid" 2>/dev/null || true
+  [[ -n $clip_pid ]] && kill "$clip_pid" 2>/dev/null || true
   [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null || true
   [[ -n $XVFB_PID ]] && kill "$XVFB_PID" 2>/dev/null || true
   rm -rf "$work"
@@ -57,6 +58,18 @@ start_xvfb() {
   fi
   export DISPLAY=:$(head -1 "$work/display")
 }
+
+# Puts the text $1 on the X clipboard, as another program's copy does: an
+# xclip of the session's own ($clip_pid) owns it and answers whoever asks,
+# in place of the one before. Waits until the clipboard gives it back.
+own_clipboard() {
+  command -v xclip >/dev/null || { echo "own_clipboard: xclip is needed (tools/setup.sh test)" >&2; return 1; }
+  [[ -n $clip_pid ]] && kill "$clip_pid" 2>/dev/null || true
+  printf '%s' "$1" | xclip -quiet -selection clipboard -in >/dev/null 2>&1 &
+  clip_pid=$!
+  wait_for 10 clipboard_holds "$1"
+}
+clipboard_holds() { [[ $(xclip -selection clipboard -out 2>/dev/null) == "$1" ]]; }
 
 # The window id of the calculator, once it is mapped (up to 30 s).
 nimbrel_window() {
