@@ -35,9 +35,9 @@ constexpr DWORD kPollMs = 5;
 constexpr DWORD kTailMs = 100;
 // Blocks in flight: those ahead, the fade, the silence and one spare.
 constexpr std::size_t kBlocks = kAheadMs / kBlockMs + 3;
-// A device whose position has not moved for this long, with everything
-// handed back, is taken to have played all it will.
-constexpr ULONGLONG kStalledMs = 300;
+// A device whose position has not moved for this long has stopped playing,
+// whatever it was given: it is let go.
+constexpr ULONGLONG kStalledMs = 500;
 
 const WaveOutFunctions* LoadWaveOut() noexcept {
   // Never freed: the devices' own threads may run up to the program's end.
@@ -103,6 +103,7 @@ class WinmmOutput::Feeder {
   void Open(const ClipSound& sound);
   bool Service(Voice& voice);  // true once it has played all it will
   std::size_t Played(Voice& voice);
+  static bool HasFreeBlock(const Voice& voice);
   bool Queue(Voice& voice, std::span<const unsigned char> bytes, SampleWidth width);
   void Close(Voice& voice);
 
@@ -225,6 +226,10 @@ std::size_t WinmmOutput::Feeder::Played(Voice& voice) {
   return played;
 }
 
+bool WinmmOutput::Feeder::HasFreeBlock(const Voice& voice) {
+  return std::any_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return !b.queued; });
+}
+
 bool WinmmOutput::Feeder::Queue(Voice& voice, std::span<const unsigned char> bytes, SampleWidth width) {
   const auto free = std::find_if(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return !b.queued; });
   if (free == voice.blocks.end()) return false;
@@ -270,11 +275,9 @@ bool WinmmOutput::Feeder::Service(Voice& voice) {
     const std::vector<unsigned char> fade =
         FadeOut(samples, voice.sound.width, voice.sound.channels, voice.next / voice.frame,
                 FadeFrames(voice.sound.sampleRate), SampleWidth::S16LE);
-    const bool blockFree =
-        std::any_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return !b.queued; });
     // Without a free block it waits for one; a device that refuses it is
     // let go without.
-    if (fade.empty() || blockFree) {
+    if (fade.empty() || HasFreeBlock(voice)) {
       if (!fade.empty()) Queue(voice, fade, SampleWidth::S16LE);
       voice.faded = true;
     }
@@ -283,9 +286,7 @@ bool WinmmOutput::Feeder::Service(Voice& voice) {
   if (over && !voice.tailed) {
     const std::size_t frames = rate * kTailMs / 1000;
     const std::vector<unsigned char> silence(frames * 2 * static_cast<std::size_t>(voice.sound.channels), 0);
-    const bool blockFree =
-        std::any_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return !b.queued; });
-    if (blockFree) {
+    if (HasFreeBlock(voice)) {
       Queue(voice, silence, SampleWidth::S16LE);
       voice.tailed = true;
     }
@@ -293,7 +294,8 @@ bool WinmmOutput::Feeder::Service(Voice& voice) {
   }
   const bool handedBack =
       std::none_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return b.queued; });
-  return over && handedBack && (played >= voice.queuedFrames || GetTickCount64() - voice.movedAt >= kStalledMs);
+  // A device that stopped playing is let go whatever it was given.
+  return (over && handedBack && played >= voice.queuedFrames) || GetTickCount64() - voice.movedAt >= kStalledMs;
 }
 
 void WinmmOutput::Feeder::Close(Voice& voice) {

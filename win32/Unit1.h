@@ -44,7 +44,7 @@ class TForm1 : public face::FaceView {
  public:
   // Makes the window (not yet shown: Application::Run shows it), its clips
   // played from the application's resources through `clipOutput`; none
-  // means PlaySoundA. Throws std::runtime_error when the resources or the
+  // means winmm's wave output (WinmmOutput). Throws std::runtime_error when the resources or the
   // window cannot be had.
   explicit TForm1(Application& application, std::unique_ptr<ClipOutput> clipOutput = nullptr);
   ~TForm1();

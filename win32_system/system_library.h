@@ -32,7 +32,7 @@ class SystemLibrary {
   bool Loaded() const { return module_ != nullptr; }
 
   // The exported function `name` as a pointer of its own type, written as
-  // the function's declaration gives it (Find<decltype(PlaySoundA)>); null
+  // the function's declaration gives it (Find<decltype(waveOutOpen)>); null
   // when the library or the function is missing.
   template <typename Function>
   Function* Find(const char* name) const noexcept {

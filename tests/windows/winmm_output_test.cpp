@@ -306,6 +306,17 @@ TEST_F(WinmmOutputTest, DevicesStillPlayingAreStoppedAndClosedWhenTheOutputGoes)
   }
 }
 
+// A device whose clock stops (its sound device gone mid-clip) is let go a
+// moment later, so nothing waits on it for ever.
+TEST_F(WinmmOutputTest, ADeviceThatStopsPlayingIsLetGo) {
+  player->PlayClip(16);
+  ASSERT_TRUE(RunUntil([] { return !devices.empty() && devices[0].played > 11025 / 10; }));
+  std::this_thread::sleep_for(std::chrono::milliseconds(900));  // no time passes on the device
+  std::lock_guard lock(mutex);
+  EXPECT_NE(devices[0].closedAt, 0);
+  EXPECT_TRUE(devices[0].reset);
+}
+
 // The clips among the module's resources are the stored files, whole and in
 // place; there is none outside 1 to kClipCount.
 TEST(ModuleClips, AreTheStoredFilesInPlace) {
