@@ -127,16 +127,20 @@ class TestStoredBytes : public QObject {
     nimbrel::TForm1 form(std::make_unique<nimbrel::test::RecordingOutput>());
     startUp.Follow(form);
     QSignalSpy painted(&form, &nimbrel::TForm1::FirstFramePainted);
+    // Looked up now and not again: a lookup reads the size stored before an
+    // asset, and the kernel maps the pages around that one back in with it.
+    std::vector<std::span<const unsigned char>> looked;
     for (const QString& path : paths) {
       const auto bytes = nimbrel::AssetBytes(qPrintable(path));
       QVERIFY2(bytes.size() >= 2 * kPage, qPrintable(path));
       QVERIFY(Sum(bytes) > 0);  // read, so every page is in memory now
       QVERIFY2(Resident(FirstWholePage(bytes)), qPrintable(path));
+      looked.push_back(bytes);
     }
     form.show();
     QTRY_COMPARE(painted.count(), 1);
-    for (const QString& path : paths) {
-      QVERIFY2(!Resident(FirstWholePage(nimbrel::AssetBytes(qPrintable(path)))), qPrintable(path));
+    for (std::size_t i = 0; i < looked.size(); ++i) {
+      QVERIFY2(!Resident(FirstWholePage(looked[i])), qPrintable(paths[static_cast<qsizetype>(i)]));
     }
   }
 };
