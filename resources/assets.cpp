@@ -25,6 +25,10 @@ std::span<const unsigned char> StoredBytes(const QString& path) noexcept {
   return {resource.data(), static_cast<std::size_t>(resource.size())};
 }
 
+bool ByAddress(std::span<const unsigned char> a, std::span<const unsigned char> b) noexcept {
+  return a.data() < b.data();
+}
+
 }  // namespace
 
 std::span<const unsigned char> AssetBytes(const char* path) noexcept { return StoredBytes(QString::fromLatin1(path)); }
@@ -45,7 +49,7 @@ void ReleaseStoredAssets() noexcept {
   while (assets.hasNext()) {
     if (const auto bytes = StoredBytes(assets.next()); !bytes.empty()) stored.push_back(bytes);
   }
-  std::sort(stored.begin(), stored.end(), [](const auto& a, const auto& b) { return a.data() < b.data(); });
+  std::sort(stored.begin(), stored.end(), ByAddress);
   constexpr std::ptrdiff_t kBetween = 16;  // a size, and padding to align the next asset
   for (std::size_t first = 0; first < stored.size();) {
     std::size_t last = first;

@@ -446,7 +446,12 @@ void PulseOutput::Loop::EndFading(Fading* fading) {
   }
   lib_.pa_stream_set_state_callback(fading->stream, nullptr, nullptr);
   Disconnect(fading->stream);
-  std::erase_if(fading_, [fading](const auto& f) { return f.get() == fading; });
+  for (auto f = fading_.begin(); f != fading_.end(); ++f) {
+    if (f->get() == fading) {
+      fading_.erase(f);
+      break;
+    }
+  }
 }
 
 void PulseOutput::Loop::Disconnect(pa_stream* stream) {
