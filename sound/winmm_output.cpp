@@ -263,9 +263,12 @@ bool WinmmOutput::Feeder::Service(Voice& voice) {
   const std::span<const unsigned char> samples = voice.sound.samples;
   const auto rate = static_cast<std::size_t>(voice.sound.sampleRate);
   if (!voice.cut) {
-    const std::size_t block = std::max<std::size_t>(1, rate * kBlockMs / 1000) * voice.frame;
     const std::size_t ahead = rate * kAheadMs / 1000;
     while (voice.next < samples.size() && voice.queuedFrames < played + ahead) {
+      // The first block holds all that goes ahead: a device may start only
+      // once it has a block's worth, and the click is heard the sooner.
+      const std::size_t blockMs = voice.next == 0 ? kAheadMs : kBlockMs;
+      const std::size_t block = std::max<std::size_t>(1, rate * blockMs / 1000) * voice.frame;
       const std::size_t n = std::min(block, samples.size() - voice.next);
       if (!Queue(voice, samples.subspan(voice.next, n), voice.sound.width)) break;
       voice.next += n;
