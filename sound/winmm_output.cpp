@@ -26,9 +26,11 @@ namespace {
 // gap in a word, little enough that a cut clip falls silent soon after.
 constexpr DWORD kBlockMs = 10;
 constexpr DWORD kAheadMs = 50;
-// How often the thread looks at the devices while one plays, besides when a
-// device hands a block back.
-constexpr DWORD kPollMs = 5;
+// How often the thread looks at the devices while one plays. The devices
+// have no callback: under Wine, a device that signals an event as it hands
+// blocks back threw the window's own move loop off, and a dragged window
+// landed far from the pointer.
+constexpr DWORD kPollMs = 10;
 // Every sound ends on this much silence. A device may say it has played
 // frames that are still on their way to the speaker, and closing it drops
 // them: what it drops is then silence, never the end of a word or its fade.
@@ -66,8 +68,8 @@ const WaveOutFunctions* SystemWaveOut() noexcept {
 }
 
 // The background half: requests cross from the caller's thread under a mutex
-// and an event wakes the thread, which alone touches the devices. The same
-// event is every device's callback, so a block handed back wakes it too.
+// and an event wakes the thread, which alone touches the devices; while one
+// plays, it also looks at them every kPollMs.
 class WinmmOutput::Feeder {
  public:
   explicit Feeder(const WaveOutFunctions& waveOut) : waveOut_(waveOut) {}
@@ -156,7 +158,7 @@ void WinmmOutput::Feeder::Post(const ClipSound* sound) {
 
 void WinmmOutput::Feeder::Run() {
   // A block late is a gap in a word.
-  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_TIME_CRITICAL);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   for (;;) {
     WaitForSingleObject(wake_, voices_.empty() ? INFINITE : kPollMs);
     bool requested;
@@ -202,8 +204,7 @@ void WinmmOutput::Feeder::Open(const ClipSound& sound) {
   const std::size_t frame = format.nBlockAlign / (sound.width == SampleWidth::U8 ? 2 : 1);
   if (sound.samples.size() < frame) return;
   HWAVEOUT device = nullptr;
-  if (waveOut_.open(&device, WAVE_MAPPER, &format, reinterpret_cast<DWORD_PTR>(wake_), 0, CALLBACK_EVENT) !=
-      MMSYSERR_NOERROR) {
+  if (waveOut_.open(&device, WAVE_MAPPER, &format, 0, 0, CALLBACK_NULL) != MMSYSERR_NOERROR) {
     return;  // no device now: silent, and tried again with the next clip
   }
   Voice& voice = voices_.emplace_back(device, sound, frame);

@@ -38,7 +38,6 @@ using Bytes = std::vector<unsigned char>;
 
 struct Device {
   WAVEFORMATEX format{};
-  HANDLE callback = nullptr;
   std::vector<WAVEHDR*> queue = {};  // in the order given, not yet played out
   Bytes given = {};                  // every byte handed to it, in order
   std::size_t givenFrames = 0;
@@ -61,10 +60,10 @@ std::size_t FrameOf(const Device& d) { return d.format.nBlockAlign; }
 MMRESULT WINAPI FakeOpen(LPHWAVEOUT handle, UINT, LPCWAVEFORMATEX format, DWORD_PTR callback, DWORD_PTR, DWORD flags) {
   std::lock_guard lock(mutex);
   if (noDevice) return MMSYSERR_NODRIVER;
-  EXPECT_EQ(flags, static_cast<DWORD>(CALLBACK_EVENT));
+  EXPECT_EQ(flags, static_cast<DWORD>(CALLBACK_NULL));
   Device& d = devices.emplace_back();
   d.format = *format;
-  d.callback = reinterpret_cast<HANDLE>(callback);
+  EXPECT_EQ(callback, 0u);
   d.openedAt = ++events;
   *handle = reinterpret_cast<HWAVEOUT>(devices.size());
   return MMSYSERR_NOERROR;
@@ -101,16 +100,13 @@ MMRESULT WINAPI FakePosition(HWAVEOUT handle, LPMMTIME time, UINT) {
   return MMSYSERR_NOERROR;
 }
 
-void HandBack(Device& d, WAVEHDR* header) {
-  header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE;
-  SetEvent(d.callback);
-}
+void HandBack(WAVEHDR* header) { header->dwFlags = (header->dwFlags & ~WHDR_INQUEUE) | WHDR_DONE; }
 
 MMRESULT WINAPI FakeReset(HWAVEOUT handle) {
   std::lock_guard lock(mutex);
   Device& d = Of(handle);
   d.reset = true;
-  for (WAVEHDR* header : d.queue) HandBack(d, header);
+  for (WAVEHDR* header : d.queue) HandBack(header);
   d.queue.clear();
   return MMSYSERR_NOERROR;
 }
@@ -136,7 +132,7 @@ void Elapse(int ms) {
     for (auto it = d.queue.rbegin(); it != d.queue.rend(); ++it) start -= (*it)->dwBufferLength / FrameOf(d);
     while (!d.queue.empty() && start + d.queue.front()->dwBufferLength / FrameOf(d) <= d.played) {
       start += d.queue.front()->dwBufferLength / FrameOf(d);
-      HandBack(d, d.queue.front());
+      HandBack(d.queue.front());
       d.queue.erase(d.queue.begin());
     }
   }
