@@ -474,8 +474,7 @@ void PulseOutput::Loop::DropStream() {
     dropping_.push_back(stream);
     return;
   }
-  lib_.pa_stream_disconnect(stream);
-  lib_.pa_stream_unref(stream);
+  Disconnect(stream);
 }
 
 void PulseOutput::Loop::OnDroppedStreamState(pa_stream* stream, void* self) {

@@ -105,7 +105,8 @@ class WinmmOutput::Feeder {
   void Open(const ClipSound& sound);
   bool Service(Voice& voice);  // true once it has played all it will
   std::size_t Played(Voice& voice);
-  static bool HasFreeBlock(const Voice& voice);
+  static Block* FreeBlock(Voice& voice);
+  static bool AnyQueued(const Voice& voice);
   bool Queue(Voice& voice, std::span<const unsigned char> bytes, SampleWidth width);
   void Close(Voice& voice);
 
@@ -227,13 +228,20 @@ std::size_t WinmmOutput::Feeder::Played(Voice& voice) {
   return played;
 }
 
-bool WinmmOutput::Feeder::HasFreeBlock(const Voice& voice) {
-  return std::any_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return !b.queued; });
+bool WinmmOutput::Feeder::AnyQueued(const Voice& voice) {
+  return std::any_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return b.queued; });
+}
+
+WinmmOutput::Feeder::Block* WinmmOutput::Feeder::FreeBlock(Voice& voice) {
+  for (Block& block : voice.blocks) {
+    if (!block.queued) return &block;
+  }
+  return nullptr;
 }
 
 bool WinmmOutput::Feeder::Queue(Voice& voice, std::span<const unsigned char> bytes, SampleWidth width) {
-  const auto free = std::find_if(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return !b.queued; });
-  if (free == voice.blocks.end()) return false;
+  Block* const free = FreeBlock(voice);
+  if (!free) return false;
   if (width == SampleWidth::U8) {
     free->bytes.resize(2 * bytes.size());
     WidenU8ToS16le(bytes, free->bytes);
@@ -281,7 +289,7 @@ bool WinmmOutput::Feeder::Service(Voice& voice) {
                 FadeFrames(voice.sound.sampleRate), SampleWidth::S16LE);
     // Without a free block it waits for one; a device that refuses it is
     // let go without.
-    if (fade.empty() || HasFreeBlock(voice)) {
+    if (fade.empty() || FreeBlock(voice)) {
       if (!fade.empty()) Queue(voice, fade, SampleWidth::S16LE);
       voice.faded = true;
     }
@@ -289,25 +297,21 @@ bool WinmmOutput::Feeder::Service(Voice& voice) {
   bool over = voice.cut ? voice.faded : voice.next >= samples.size();
   if (over && !voice.tailed) {
     const std::size_t frames = rate * kTailMs / 1000;
-    const std::vector<unsigned char> silence(frames * 2 * static_cast<std::size_t>(voice.sound.channels), 0);
-    if (HasFreeBlock(voice)) {
+    if (FreeBlock(voice)) {
+      const std::vector<unsigned char> silence(frames * 2 * static_cast<std::size_t>(voice.sound.channels), 0);
       Queue(voice, silence, SampleWidth::S16LE);
       voice.tailed = true;
     }
     over = voice.tailed;
   }
-  const bool handedBack =
-      std::none_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return b.queued; });
   // A device that stopped playing is let go whatever it was given.
-  return (over && handedBack && played >= voice.queuedFrames) || GetTickCount64() - voice.movedAt >= kStalledMs;
+  return (over && !AnyQueued(voice) && played >= voice.queuedFrames) || GetTickCount64() - voice.movedAt >= kStalledMs;
 }
 
 void WinmmOutput::Feeder::Close(Voice& voice) {
   // Stopped at once: a device is closed before its sound is over only when
   // the output goes.
-  if (std::any_of(voice.blocks.begin(), voice.blocks.end(), [](const Block& b) { return b.queued; })) {
-    waveOut_.reset(voice.device);
-  }
+  if (AnyQueued(voice)) waveOut_.reset(voice.device);
   for (Block& block : voice.blocks) {
     if (block.queued) waveOut_.unprepare(voice.device, &block.header, sizeof block.header);
     block.queued = false;

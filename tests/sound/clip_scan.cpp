@@ -15,13 +15,11 @@
 //   clip_scan FILE steps FROM_MS TO_MS     "<step> <at ms>": the largest change
 //                                          from one sample to the next there,
 //                                          0..2, and where it is
-//   clip_scan FILE landing FROM_MS TO_MS   "<end ms> <fade> <landing> <fall>":
-//                                          where the sound there last rises
-//                                          above silence, the largest step in
-//                                          its last 5 ms and after, and in its
-//                                          last 1 ms and after, both 0..2, and
-//                                          its peak in its last 1.5 ms over its
-//                                          peak 5 to 10 ms before its end
+//   clip_scan FILE landing FROM_MS TO_MS   "<end ms> <fade> <landing>": where
+//                                          the sound there last rises above
+//                                          silence, the largest step in its
+//                                          last 5 ms and after, and in its
+//                                          last 1 ms and after, both 0..2
 //   clip_scan FILE ending CLIP START_MS    "<end ms> <after> <own>": where the
 //                                          clip laid at START_MS ends, the
 //                                          recording's peak in the 50 ms after
@@ -48,6 +46,7 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "resources/assets.h"
@@ -110,57 +109,57 @@ void Follows(const std::vector<float>& rec, const std::vector<float>& clip, doub
   std::printf("%.3f\n", static_cast<double>(start + walk.until) * 1000 / kRate);
 }
 
-void Level(const std::vector<float>& rec, double fromMs, double toMs) {
-  auto from = static_cast<std::size_t>(std::max(0.0, fromMs) * kRate / 1000);
-  auto to = std::min(rec.size(), static_cast<std::size_t>(std::max(0.0, toMs) * kRate / 1000));
-  double sum = 0;
-  for (std::size_t i = from; i < to; ++i) sum += double{rec[i]} * rec[i];
-  std::printf("%.5f\n", to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0);
+// The samples of the recording from FROM_MS to TO_MS, as indices [first, last).
+struct Window {
+  std::size_t first;
+  std::size_t last;
+};
+Window Between(const std::vector<float>& rec, double fromMs, double toMs) {
+  const auto at = [](double ms) { return static_cast<std::size_t>(std::max(0.0, ms) * kRate / 1000); };
+  return {at(fromMs), std::min(rec.size(), at(toMs))};
 }
 
-// A cut heard as a click is one sample far from the one before it.
-void Steps(const std::vector<float>& rec, double fromMs, double toMs) {
-  auto from = static_cast<std::size_t>(std::max(0.0, fromMs) * kRate / 1000);
-  auto to = std::min(rec.size(), static_cast<std::size_t>(std::max(0.0, toMs) * kRate / 1000));
+// The largest change from one sample to the next in [first, last), and where.
+std::pair<float, std::size_t> LargestStep(const std::vector<float>& rec, Window w) {
   float most = 0;
-  std::size_t at = from;
-  for (std::size_t i = from + 1; i < to; ++i) {
+  std::size_t at = w.first;
+  for (std::size_t i = w.first + 1; i < w.last; ++i) {
     if (const float step = std::abs(rec[i] - rec[i - 1]); step > most) {
       most = step;
       at = i;
     }
   }
+  return {most, at};
+}
+
+void Level(const std::vector<float>& rec, double fromMs, double toMs) {
+  const Window w = Between(rec, fromMs, toMs);
+  double sum = 0;
+  for (std::size_t i = w.first; i < w.last; ++i) sum += double{rec[i]} * rec[i];
+  std::printf("%.5f\n", w.last > w.first ? std::sqrt(sum / static_cast<double>(w.last - w.first)) : 0.0);
+}
+
+// A cut heard as a click is one sample far from the one before it.
+void Steps(const std::vector<float>& rec, double fromMs, double toMs) {
+  const auto [most, at] = LargestStep(rec, Between(rec, fromMs, toMs));
   std::printf("%.5f %.3f\n", most, static_cast<double>(at) * 1000 / kRate);
 }
 
 // How a sound falls silent: faded, its last steps are small; cut off, the
 // step down to silence is as big as the sound was.
 void Landing(const std::vector<float>& rec, double fromMs, double toMs) {
-  auto from = static_cast<std::size_t>(std::max(0.0, fromMs) * kRate / 1000);
-  auto to = std::min(rec.size(), static_cast<std::size_t>(std::max(0.0, toMs) * kRate / 1000));
+  const Window w = Between(rec, fromMs, toMs);
   constexpr float kSilence = 0.002f;  // -54 dBFS
-  std::size_t end = from;
-  for (std::size_t i = from; i < to; ++i) {
+  std::size_t end = w.first;
+  for (std::size_t i = w.first; i < w.last; ++i) {
     if (std::abs(rec[i]) > kSilence) end = i + 1;
   }
-  auto largest = [&](std::size_t first) {
-    float most = 0;
-    for (std::size_t i = std::max(first, from + 1); i < to; ++i) most = std::max(most, std::abs(rec[i] - rec[i - 1]));
-    return most;
+  // From `ms` before the end on, within the window.
+  const auto lastOf = [&](double ms) {
+    const auto back = static_cast<std::size_t>(ms * kRate / 1000);
+    return LargestStep(rec, {std::max(w.first, end - std::min(end, back)), w.last}).first;
   };
-  const auto ms = [](double n) { return static_cast<std::size_t>(n * kRate / 1000); };
-  auto peak = [&](std::size_t first, std::size_t last) {
-    float most = 0;
-    for (std::size_t i = first; i < last; ++i) most = std::max(most, std::abs(rec[i]));
-    return most;
-  };
-  // Its last 1.5 ms against 5 to 10 ms before its end: a fade has fallen far
-  // by then; a sound cut off is as loud at its end as just before.
-  const std::size_t before = end - std::min(end, ms(10));
-  const float earlier = peak(std::max(before, from), end - std::min(end, ms(5)));
-  const float last = peak(end - std::min(end, ms(1.5)), end);
-  std::printf("%.3f %.5f %.5f %.3f\n", static_cast<double>(end) * 1000 / kRate, largest(end - std::min(end, ms(5))),
-              largest(end - std::min(end, ms(1))), earlier > 0 ? last / earlier : 1.0);
+  std::printf("%.3f %.5f %.5f\n", static_cast<double>(end) * 1000 / kRate, lastOf(5), lastOf(1));
 }
 
 // A click at the end of a clip is a peak just after it that the clip's own

@@ -56,7 +56,7 @@ is "$cut" '>' "$at11 - 400" && is "$cut" '<' "$at11 + 100" || fail "the plus key
 # It fades out in the 80 ms of silence that the plus key's clip begins with:
 # its very last moment changes by far less than the word does as it plays.
 read -r own _ < <(scan "$rec" steps "$at16" "$(calc "$at11 - 150")")
-read -r end _ landing _ < <(scan "$rec" landing "$(calc "$at11 - 100")" "$(calc "$at11 + 70")")
+read -r end _ landing < <(scan "$rec" landing "$(calc "$at11 - 100")" "$(calc "$at11 + 70")")
 echo "   16 silent at $end ms, its last step $landing, its own largest $own"
 is "$landing" '<' "$own / 10" || fail "clip 16 was cut off with a step of $landing into silence"
 again16=$(find_clip "$rec" 16 400 "$(calc "$at11 + 500")")

@@ -245,7 +245,7 @@ for cut in 0.73 0.85 0.91; do
   at16=$(find_clip "$rec" 16 500 "$from")
   at12=$(find_clip "$rec" 12 500 "$at16")
   read -r own _ < <(scan "$rec" steps "$at16" "$(calc "$at12 - 150")")
-  read -r end fade landing _ < <(scan "$rec" landing "$(calc "$at12 - 100")" "$(calc "$at12 + 130")")
+  read -r end fade landing < <(scan "$rec" landing "$(calc "$at12 - 100")" "$(calc "$at12 + 130")")
   echo "   cut after $cut s: silent at $end ms, $(calc "$end - $at12") ms into the minus key's clip; largest step" \
     "$fade in its last 5 ms, $landing in its last 1 ms; the word's own $own"
   is "$end" '>' "$at12 - 100" || fail "the figure's clip fell silent before it was cut"
